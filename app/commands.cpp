@@ -1,7 +1,7 @@
 // The commands bound to the windows' events.
 #include "app/commands.h"
 
-#include "analysis/analyze_command.h"
+#include "app/analyze_command.h"
 #include "app/build_config.h"
 
 namespace kelo {

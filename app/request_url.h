@@ -1,5 +1,5 @@
-// What both HTTP clients send and keep: the parts of an http:// address for one GET, and the
-// cap on a reply body.
+// What both HTTP clients send and keep: the agent, the parts of an http:// address for one GET,
+// and the cap on a reply body.
 #pragma once
 
 #include <cstddef>
@@ -8,9 +8,12 @@
 #include <string>
 #include <string_view>
 
-#include "analysis/text.h"
+#include "text/text.h"
 
 namespace kelo {
+
+// The agent both clients name themselves with.
+inline constexpr char kUserAgent[] = "Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.0)";
 
 struct RequestTarget {
   std::string host;          // 1..255 bytes: letters, digits, '-', '.', '_'

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "analysis/text.h"
+#include "text/text.h"
 #include "app/control_id.h"
 
 namespace kelo {

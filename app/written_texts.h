@@ -8,7 +8,7 @@
 #include <optional>
 #include <string_view>
 
-#include "analysis/text.h"
+#include "text/text.h"
 #include "app/control_id.h"
 
 namespace kelo {

@@ -10,8 +10,8 @@
 #include <malloc.h>
 #endif
 
-#include "analysis/analyze_command.h"
-#include "analysis/file_name_lookup.h"
+#include "app/analyze_command.h"
+#include "app/file_name_lookup.h"
 #include "app/build_config.h"
 #include "unit/fake_seam.h"
 

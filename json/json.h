@@ -4,7 +4,7 @@
 #include <memory>
 #include <string_view>
 
-#include "analysis/text.h"
+#include "text/text.h"
 
 namespace kelo {
 

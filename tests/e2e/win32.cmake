@@ -18,5 +18,5 @@ foreach(locale zh_CN.UTF-8 en_US.UTF-8)
       --broken-exe $<TARGET_FILE:kelo_broken_window>
       --locale ${locale} --work ${CMAKE_BINARY_DIR}/e2e-${short})
   set_tests_properties(win32_e2e_${short} PROPERTIES LABELS e2e TIMEOUT 900 RUN_SERIAL TRUE
-    RESOURCE_LOCK kelo_standin)
+    RESOURCE_LOCK kelo_standin ENVIRONMENT KELO_STANDIN_PORT=${KELO_STANDIN_PORT})
 endforeach()

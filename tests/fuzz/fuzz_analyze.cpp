@@ -5,8 +5,8 @@
 #include <cstring>
 #include <string_view>
 
-#include "analysis/analyze_command.h"
-#include "analysis/text.h"
+#include "app/analyze_command.h"
+#include "text/text.h"
 #include "unit/fake_seam.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

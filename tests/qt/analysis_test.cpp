@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "app/build_config.h"
 #include "qt_fixture.h"
 
 using namespace kelo;
@@ -16,12 +17,13 @@ using enum kelo::ControlId;
 
 namespace {
 
+const std::string kService = "http://" + std::string(kelo::config::kApiHost);
 const std::string kTarget = "/?ct=upload_api&ac=get_pick_code_info&version=1160&pickcode=";
 
 // Every byte the client sends: the request line, HTTP/1.0's Host, the agent, one Accept.
 std::string expectedRequest(const std::string& code) {
   return "GET " + kTarget + code + " HTTP/1.0\r\n" +
-         "Host: 127.0.0.1:47161\r\n"
+         "Host: " + std::string(kelo::config::kApiHost) + "\r\n"
          "User-Agent: Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.0)\r\n"
          "Accept: */*\r\n"
          "\r\n";
@@ -128,7 +130,7 @@ class AnalysisTest : public QObject {
     Program program;
     qt::QtSeam& seam = program.seam();
     auto fetch = [&](const std::string& code) {
-      return seam.httpReadFile("http://127.0.0.1:47161" + kTarget + code);
+      return seam.httpReadFile(kService + kTarget + code);
     };
     // An error status: its body all the same.
     QCOMPARE(fetch("status-500"), goodReply("status-500"));
@@ -150,7 +152,7 @@ class AnalysisTest : public QObject {
   void redirectsAreFollowedWithTheSameHeaders() {
     Program program;
     const ByteBuffer body = program.seam().httpReadFile(
-        "http://127.0.0.1:47161" + kTarget + "redirect-to-abc123");
+        kService + kTarget + "redirect-to-abc123");
     QCOMPARE(body, goodReply("abc123"));
     QCOMPARE(recordedRequests(),
              (std::vector<std::string>{expectedRequest("redirect-to-abc123"),
@@ -161,8 +163,8 @@ class AnalysisTest : public QObject {
     Program program;
     const std::string longCode(2048 - kTarget.size(), 'a');
     const std::string refused[] = {
-        "", "https://127.0.0.1:47161/", "http://127.0.0.1:47161" + kTarget + "a b",
-        "http://user@127.0.0.1:47161/", "http://127.0.0.1:47161" + kTarget + longCode,
+        "", "https://" + std::string(kelo::config::kApiHost) + "/", kService + kTarget + "a b",
+        "http://user@" + std::string(kelo::config::kApiHost) + "/", kService + kTarget + longCode,
         "http://127.0.0.1:1" + kTarget + "abc",  // nothing listens there
     };
     for (const std::string& url : refused) {
@@ -171,7 +173,7 @@ class AnalysisTest : public QObject {
     QVERIFY(recordedRequests().empty());
     // One byte shorter, the same long target goes out.
     const std::string fits = longCode.substr(1);
-    QCOMPARE(program.seam().httpReadFile("http://127.0.0.1:47161" + kTarget + fits),
+    QCOMPARE(program.seam().httpReadFile(kService + kTarget + fits),
              goodReply(fits));
   }
 

@@ -13,6 +13,9 @@ sys.dont_write_bytecode = True  # no byte-code caches left in the source tree
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 import qt_harness as h  # noqa: E402
 
+# The port of the build's API host, which ctest passes on.
+PORT = os.environ.get("KELO_STANDIN_PORT", "47161")
+
 ARGS = None
 TARGET = b"/?ct=upload_api&ac=get_pick_code_info&version=1160&pickcode="
 
@@ -51,7 +54,7 @@ class ProgramTest(unittest.TestCase):
                           "http://ct-dl.kelopan.example" + path,
                           "http://bak-dl.kelopan.example" + path, "中文.zip"])
         self.assertEqual(requests(), [
-            b"GET " + TARGET + b"abc123 HTTP/1.0\r\nHost: 127.0.0.1:47161\r\n"
+            b"GET " + TARGET + b"abc123 HTTP/1.0\r\nHost: 127.0.0.1:" + PORT.encode() + b"\r\n"
             b"User-Agent: Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.0)\r\n"
             b"Accept: */*\r\n\r\n"])
         self.p(f"click {h.BUTTON3}")

@@ -18,7 +18,8 @@ function(kelo_qt_test name source)
   kelo_warnings(${name})
 endfunction()
 
-set(kelo_qt_env QT_QPA_PLATFORM=offscreen QTEST_FUNCTION_TIMEOUT=120000)
+set(kelo_qt_env QT_QPA_PLATFORM=offscreen QTEST_FUNCTION_TIMEOUT=120000
+  KELO_STANDIN_PORT=${KELO_STANDIN_PORT})
 
 kelo_qt_test(qt_window_tests window_test.cpp)
 add_test(NAME qt_window_tests COMMAND qt_window_tests)

@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "app/design.h"
-#include "app/qt/application.h"
-#include "app/qt/design_window.h"
-#include "app/qt/qt_seam.h"
+#include "frontends/qt/application.h"
+#include "frontends/qt/design_window.h"
+#include "frontends/qt/qt_seam.h"
 #include "encoding/gb18030.h"
 
 namespace kelo::testing {

@@ -8,8 +8,8 @@
 #include <QtTest>
 
 #include "app/commands.h"
-#include "app/qt/controls.h"
-#include "app/qt/skin.h"
+#include "frontends/qt/controls.h"
+#include "frontends/qt/skin.h"
 #include "qt_fixture.h"
 
 using namespace kelo;

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Runs a test command with the stand-in service on its default port (the build's API host):
+"""Runs a test command with the stand-in service on the port of the build's API host:
 starts the service unless one already answers, points it at a fresh record directory whose path
 the command gets in KELO_QT_RECORD_DIR, and afterwards stops it if it was started here, or
 points it back where it recorded before."""
@@ -13,7 +13,8 @@ from pathlib import Path
 
 ROOT = Path(__file__).resolve().parents[2]
 STANDIN = ROOT / "tools" / "standin"
-PORT = "47161"
+# The port of the build's API host, which ctest passes on.
+PORT = os.environ.get("KELO_STANDIN_PORT", "47161")
 
 
 def ping():
@@ -37,7 +38,7 @@ def main():
     shutil.rmtree(args.record_dir, ignore_errors=True)
     args.record_dir.mkdir(parents=True)
     earlier = ping()
-    subprocess.run([str(STANDIN / "start.sh"), "--record-dir", str(args.record_dir)],
+    subprocess.run([str(STANDIN / "start.sh"), "--port", PORT, "--record-dir", str(args.record_dir)],
                    check=True, stdout=subprocess.DEVNULL, timeout=60)
     try:
         env = dict(os.environ, KELO_QT_RECORD_DIR=str(args.record_dir))
@@ -52,7 +53,7 @@ def main():
             return 1
     finally:
         if earlier is None:
-            subprocess.run([str(STANDIN / "stop.sh")], timeout=60)
+            subprocess.run([str(STANDIN / "stop.sh"), "--port", PORT], timeout=60)
         else:
             subprocess.run([sys.executable, str(STANDIN / "standin.py"), "--record-to", earlier,
                             "--port", PORT], timeout=30)

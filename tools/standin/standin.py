@@ -53,7 +53,7 @@ import replies  # noqa: E402
 from recorder import Recorder  # noqa: E402
 from request import Request, read_request  # noqa: E402
 
-DEFAULT_PORT = 47161
+DEFAULT_PORT = int(os.environ.get("KELO_STANDIN_PORT", "47161"))
 READ_TIMEOUT = 15.0
 
 

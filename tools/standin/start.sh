@@ -2,12 +2,12 @@
 # Starts the stand-in service in the background unless one already answers on the port, waits
 # until it listens and prints its pid.
 # usage: start.sh [--port N] [--record-dir DIR] [--log FILE]
-# The log (one line per request) defaults to ${TMPDIR:-/tmp}/kelo-standin-PORT.log.
+# The port defaults to $KELO_STANDIN_PORT, else 47161. The log (one line per request) defaults to ${TMPDIR:-/tmp}/kelo-standin-PORT.log.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 py=/usr/bin/python3
 [ -x "$py" ] || py=python3
-port=47161 record_dir="" log=""
+port=${KELO_STANDIN_PORT:-47161} record_dir="" log=""
 while [ $# -gt 0 ]; do
   case "$1" in
     --port) port=$2; shift 2 ;;

@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
-# Stops the stand-in service that answers on the port (default 47161); quiet when none runs.
+# Stops the stand-in service that answers on the port (default $KELO_STANDIN_PORT, else 47161); quiet when none runs.
 # usage: stop.sh [--port N]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 py=/usr/bin/python3
 [ -x "$py" ] || py=python3
-port=47161
+port=${KELO_STANDIN_PORT:-47161}
 while [ $# -gt 0 ]; do
   case "$1" in
     --port) port=$2; shift 2 ;;

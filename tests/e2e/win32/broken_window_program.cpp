@@ -5,7 +5,7 @@
 #include <array>
 
 #include "app/design.h"
-#include "app/win32/program.h"
+#include "frontends/win32/program.h"
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   using namespace kelo;

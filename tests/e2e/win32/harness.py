@@ -14,7 +14,8 @@ from pathlib import Path
 
 ROOT = Path(__file__).resolve().parents[3]
 STANDIN = ROOT / "tools" / "standin"
-PORT = 47161
+# The port of the build's API host, which ctest passes on.
+PORT = int(os.environ.get("KELO_STANDIN_PORT", "47161"))
 
 
 def gbk(text: str) -> str:

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "analysis/analyze_command.h"
-#include "analysis/file_name_lookup.h"
+#include "app/analyze_command.h"
+#include "app/file_name_lookup.h"
 #include "fake_seam.h"
 
 namespace kelo::testing {

@@ -1,0 +1,33 @@
+// The HTTP client of the pick-code request: one blocking GET over HTTP/1.0 with the old browser
+// agent and one Accept "*/*", always from the origin, the body whatever the status. One interface,
+// two implementations a front end picks at build time: WinINet on Windows (wininet_client.cpp),
+// libcurl elsewhere (curl_client.cpp).
+#pragma once
+
+#include <memory>
+#include <string_view>
+
+#include "text/text.h"
+
+namespace kelo::http {
+
+// The client context (the WinINet session, libcurl's global state): opened at the first request,
+// again at the next one when that failed, and closed with the client at the end of the program.
+class HttpClient {
+ public:
+  HttpClient();
+  ~HttpClient();
+  HttpClient(const HttpClient&) = delete;
+  HttpClient& operator=(const HttpClient&) = delete;
+
+  // One blocking GET: the body whatever the status, the bytes received so far when the
+  // transfer breaks, empty on any failure before the body or for an address that cannot be
+  // sent as it is.
+  ByteBuffer get(std::string_view url);
+
+ private:
+  struct Context;
+  std::unique_ptr<Context> context_;
+};
+
+}  // namespace kelo::http

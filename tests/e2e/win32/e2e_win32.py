@@ -148,19 +148,25 @@ class WindowTests(ProgramTest):
         self.assertEqual(self.text(EDIT2), "-")
         self.assertFalse(int(self.d(f"ctlstyle {EDIT1}").split()[0], 16) & ES_READONLY)
 
+    def tab_and_read_focus(self, keys):
+        """Presses Tab and returns the control that then has the focus. Each Tab here must move
+        the focus, so a read that still sees the control before is retried for a while: on a
+        loaded machine the driver's sync was seen to return before Wine had moved the focus."""
+        before = self.d.ints("focus")[0]
+        self.d(f"key {VK_TAB} {keys}")
+        self.d("sync")
+        deadline = time.monotonic() + 5
+        focus = self.d.ints("focus")[0]
+        while focus == before and time.monotonic() < deadline:
+            time.sleep(0.02)
+            focus = self.d.ints("focus")[0]
+        return focus
+
     def test_tab_walks_the_tab_order_and_shift_tab_walks_it_back(self):
         order = [EDIT1, BUTTON1, BUTTON2, EDIT2, BUTTON3, EDIT3, BUTTON4, EDIT4, EDIT6, BUTTON5]
-        seen = []
-        for _ in range(len(order)):
-            self.d(f"key {VK_TAB} 0")
-            self.d("sync")
-            seen.append(self.d.ints("focus")[0])
+        seen = [self.tab_and_read_focus(0) for _ in range(len(order))]
         self.assertEqual(seen, order[1:] + order[:1])
-        back = []
-        for _ in range(3):
-            self.d(f"key {VK_TAB} {SHIFT}")
-            self.d("sync")
-            back.append(self.d.ints("focus")[0])
+        back = [self.tab_and_read_focus(SHIFT) for _ in range(3)]
         self.d(f"key {VK_TAB} 0")  # leave no Shift held for the next test
         self.assertEqual(back, [BUTTON5, EDIT6, EDIT4])
 

@@ -1,0 +1,193 @@
+// The command-line program's run: help, version, usage errors, then one analysis per address.
+#include "frontends/cli/cli_run.h"
+
+#include <cstddef>
+#include <optional>
+#include <string>
+
+#include "frontends/cli/address_result.h"
+#include "frontends/cli/console_seam.h"
+#include "app/build_config.h"
+
+namespace kelo::cli {
+namespace {
+
+constexpr std::string_view kVersion = "1.0";
+
+constexpr std::string_view kUsage =
+    "usage: kelo-cli [--json | --aria2] ADDRESS...\n"
+    "       kelo-cli [--json | --aria2] - < addresses.txt\n";
+
+constexpr std::string_view kHelp =
+    "Asks the share service for the download addresses and the file name of each share\n"
+    "address, one request per address, and prints what the window's boxes would show.\n"
+    "\n"
+    "  ADDRESS      a share address; the pick code is what follows its last \"/\"\n"
+    "  -            read addresses from standard input, one a line (an empty line is the\n"
+    "               empty address)\n"
+    "  --json       one JSON object a line per address: address, unicom, telecom, backup,\n"
+    "               file_name, and message when the service's or the input's message was\n"
+    "               shown; error for an address that could not be read\n"
+    "  --aria2      an input file for aria2c -i: each share's addresses on one line,\n"
+    "               separated by tabs, then \"  out=\" and the file name\n"
+    "  -h, --help   this text\n"
+    "  -V, --version\n"
+    "\n"
+    "Exit status: 0 when every address gave at least one download address, 1 when some did\n"
+    "not, 2 for a usage error.\n";
+
+// The addresses of the command line and of standard input, in order, one ahead of the one being
+// analysed, so that the run knows before the first whether there is more than one.
+class AddressQueue {
+ public:
+  AddressQueue(std::vector<AddressSource> sources, Console& console)
+      : sources_(std::move(sources)), console_(console) {
+    for (const AddressSource& source : sources_) {
+      if (std::holds_alternative<InputAddress>(source)) ++fromArguments_;
+      else readsInput_ = true;
+    }
+    ahead_ = fetch();
+  }
+
+  std::optional<InputAddress> next() {
+    std::optional<InputAddress> current = std::move(ahead_);
+    if (current) ahead_ = fetch();
+    return current;
+  }
+  bool more() const { return ahead_.has_value(); }
+  // The number of addresses in all, when no standard input makes it unknown.
+  std::optional<size_t> total() const {
+    if (readsInput_) return std::nullopt;
+    return fromArguments_;
+  }
+
+ private:
+  std::optional<InputAddress> fetch() {
+    while (index_ < sources_.size()) {
+      AddressSource& source = sources_[index_];
+      if (auto* address = std::get_if<InputAddress>(&source)) {
+        ++index_;
+        return std::move(*address);
+      }
+      if (std::optional<InputAddress> line = console_.readAddress()) return line;
+      ++index_;
+    }
+    return std::nullopt;
+  }
+
+  std::vector<AddressSource> sources_;
+  Console& console_;
+  size_t index_ = 0;
+  size_t fromArguments_ = 0;
+  bool readsInput_ = false;
+  std::optional<InputAddress> ahead_;
+};
+
+// One line on standard error, rewritten for each address and blanked at the end.
+class ProgressLine {
+ public:
+  explicit ProgressLine(Console& console) : console_(console) {}
+  ~ProgressLine() { clear(); }
+
+  void show(size_t current, std::optional<size_t> total) {
+    std::string text = "kelo-cli: address " + std::to_string(current);
+    if (total) text += "/" + std::to_string(*total);
+    write(text);
+  }
+  void clear() {
+    if (width_ != 0) write("");
+  }
+
+ private:
+  // Spaces, not a terminal escape, blank what a longer line left: every console understands them.
+  void write(const std::string& text) {
+    std::string line = "\r" + text;
+    if (text.size() < width_) line += std::string(width_ - text.size(), ' ') + "\r" + text;
+    width_ = text.size();
+    console_.writeErr(line);
+  }
+
+  Console& console_;
+  size_t width_ = 0;
+};
+
+std::string problemNote(const InputAddress& address) {
+  return "kelo-cli: " + address.shown + ": " + address.problem.value_or("") + ", not analysed\n";
+}
+
+std::string failureNote(const InputAddress& address, const AddressResult& result) {
+  std::string why = "no download address";
+  if (result.message) why = consoleText(*result.message);
+  return "kelo-cli: " + address.shown + ": " + why + "\n";
+}
+
+}  // namespace
+
+int runCli(Options options, Console& console, http::HttpClient& http) {
+  if (!options.usageError.empty()) {
+    console.writeErr("kelo-cli: " + options.usageError + "\n" + std::string(kUsage) +
+                     "Try 'kelo-cli --help' for more.\n");
+    return kExitUsage;
+  }
+  if (options.help) {
+    console.writeOut(std::string(kUsage) + "\n" + std::string(kHelp));
+    console.flushOut();
+    return kExitAllFound;
+  }
+  if (options.version) {
+    console.writeOut("kelo-cli " + std::string(kVersion) + " (service " +
+                     std::string(config::kApiHost) + ")\n");
+    console.flushOut();
+    return kExitAllFound;
+  }
+
+  ConsoleSeam seam(http);
+  AddressQueue queue(std::move(options.sources), console);
+  const bool several = [&] {
+    const std::optional<size_t> total = queue.total();
+    return total ? *total > 1 : false;
+  }();
+  const bool showProgress = console.errIsTerminal();
+  ProgressLine progress(console);
+  int status = kExitAllFound;
+  size_t done = 0;
+  bool first = true;
+  while (std::optional<InputAddress> address = queue.next()) {
+    const bool many = several || !first || queue.more();
+    if (showProgress && many) progress.show(done + 1, queue.total());
+
+    std::string out;
+    std::string note;
+    if (address->problem) {
+      status = kExitSomeNotFound;
+      if (options.format == OutputFormat::Json) out = jsonProblem(*address);
+      note = problemNote(*address);
+    } else {
+      const AddressResult result = analyzeAddress(seam, address->text);
+      if (!result.hasDownloadAddress()) status = kExitSomeNotFound;
+      switch (options.format) {
+        case OutputFormat::Plain:
+          out = (first ? "" : "\n") + plainResult(*address, result, many);
+          break;
+        case OutputFormat::Json:
+          out = jsonResult(*address, result);
+          break;
+        case OutputFormat::Aria2:
+          out = aria2Result(result);
+          if (out.empty()) note = failureNote(*address, result);
+          break;
+      }
+    }
+    if (!note.empty()) {
+      progress.clear();
+      console.writeErr(note);
+    }
+    console.writeOut(out);
+    console.flushOut();
+    first = false;
+    ++done;
+  }
+  return status;
+}
+
+}  // namespace kelo::cli

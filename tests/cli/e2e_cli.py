@@ -2,7 +2,8 @@
 """End-to-end tests of the command-line program against the stand-in service: its output in the
 three formats, the requests the service receives, exit statuses, bad input, and its aria2 input
 file handed to the real aria2c. Runs the Linux program, or with --wine the Windows console program
-(a representative subset, since every start under Wine costs about a second).
+(all but the tests of a 100 KB argument, which a Windows command line cannot hold, and of the
+progress line on a terminal).
 
 Needs the stand-in on the port of the build's API host and its record directory in
 KELO_QT_RECORD_DIR: run it through tests/qt/with_standin.py."""
@@ -81,9 +82,17 @@ def environment() -> dict:
 
 
 def run(*args, stdin: bytes = b""):
-    done = subprocess.run(command(args), input=stdin, capture_output=True, env=environment(),
-                          timeout=120)
-    return done.returncode, done.stdout.decode("utf-8"), done.stderr.decode("utf-8", "replace")
+    # Files, not pipes, take the output: the helper processes Wine starts beside the program
+    # inherit its handles and outlive it, so a pipe would not end with the program.
+    with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err, \
+            tempfile.TemporaryFile() as given:
+        given.write(stdin)
+        given.seek(0)
+        done = subprocess.run(command(args), stdin=given, stdout=out, stderr=err,
+                              env=environment(), timeout=120)
+        out.seek(0)
+        err.seek(0)
+        return done.returncode, out.read().decode("utf-8"), err.read().decode("utf-8", "replace")
 
 
 def everywhere(test):
@@ -164,6 +173,7 @@ class OutputTests(CliTest):
         self.assertEqual(err, f"kelo-cli: expired: {EXPIRED}\n"
                               "kelo-cli: no-reply: no download address\n")
 
+    @everywhere
     def test_plain_file_names_show_as_the_box_does(self):
         cases = [("name-slash", "a\\/b.zip"), ("name-twice", "b.zip"),
                  ("name-two-places", 'a.zip", "b.zip'), ("no-name", ""), ("提取码", "中文.zip")]
@@ -172,6 +182,7 @@ class OutputTests(CliTest):
             self.assertEqual(status, 0, code)
             self.assertEqual(out.splitlines()[-1], "文件名：" + shown, code)
 
+    @everywhere
     def test_several_addresses_each_under_its_address(self):
         status, out, _ = run("s/abc123", "expired")
         unicom, telecom, backup = addresses("abc123")
@@ -236,6 +247,7 @@ class InputTests(CliTest):
         # The long and the control-byte addresses cannot be sent as they are: no request at all.
         self.assertRequestedCodes(["last"])
 
+    # A Windows command line holds at most 32,767 characters.
     def test_bad_arguments_and_an_endless_line(self):
         status, out, _ = run("--json", "s/" + "x" * 100_000, "ab\x1b[2Jcd", b"s/\xff".decode(
             "utf-8", "surrogateescape"))
@@ -320,8 +332,14 @@ def main():
     parser.add_argument("--wine", action="store_true", help="the program is a Windows .exe")
     ARGS, rest = parser.parse_known_args()
     if ARGS.wine:
+        # A wineserver of another locale would keep its code page; a persistent one of ours
+        # spares every start of the program the server's own start.
         subprocess.run(["wineserver", "-k"], env=environment(), check=False,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        subprocess.run(["wineserver", "-p"], env=environment(), check=False)
+        subprocess.run(["wine", "cmd", "/c", "exit"], env=environment(), check=False,
+                       stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL, timeout=120)
     try:
         unittest.main(argv=[sys.argv[0], "-v", *rest])
     finally:

@@ -152,6 +152,7 @@ int runCli(Options options, Console& console, http::HttpClient& http) {
   int status = kExitAllFound;
   size_t done = 0;
   bool first = true;
+  bool printedBlock = false;  // plain blocks are separated by an empty line
   while (std::optional<InputAddress> address = queue.next()) {
     const bool many = several || !first || queue.more();
     if (showProgress && many) progress.show(done + 1, queue.total());
@@ -167,7 +168,8 @@ int runCli(Options options, Console& console, http::HttpClient& http) {
       if (!result.hasDownloadAddress()) status = kExitSomeNotFound;
       switch (options.format) {
         case OutputFormat::Plain:
-          out = (first ? "" : "\n") + plainResult(*address, result, many);
+          out = (printedBlock ? "\n" : "") + plainResult(*address, result, many);
+          printedBlock = true;
           break;
         case OutputFormat::Json:
           out = jsonResult(*address, result);

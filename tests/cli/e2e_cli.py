@@ -246,6 +246,11 @@ class InputTests(CliTest):
         self.assertIn("not valid UTF-8, not analysed", err)
         # The long and the control-byte addresses cannot be sent as they are: no request at all.
         self.assertRequestedCodes(["last"])
+        # In the plain listing an address not analysed leaves no block and no empty line.
+        status, out, err = run("-", stdin=b"\xff\ns/ok\n")
+        self.assertEqual(status, 1)
+        self.assertTrue(out.startswith("地址：s/ok\n联通：http://"), out)
+        self.assertEqual(err, "kelo-cli: \ufffd: not valid UTF-8, not analysed\n")
 
     # A Windows command line holds at most 32,767 characters.
     def test_bad_arguments_and_an_endless_line(self):

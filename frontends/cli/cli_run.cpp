@@ -26,12 +26,12 @@ constexpr std::string_view kHelp =
     "  -            read addresses from standard input, one a line (an empty line is the\n"
     "               empty address)\n"
     "  --json       one JSON object a line per address: address, unicom, telecom, backup,\n"
-    "               file_name, and message when the service's or the input's message was\n"
-    "               shown; error for an address that could not be read\n"
+    "               file_name as the boxes show them, and message when the empty-input or\n"
+    "               expired-code message was shown; error for an address not analysed\n"
     "  --aria2      an input file for aria2c -i: each share's addresses on one line,\n"
     "               separated by tabs, then \"  out=\" and the file name\n"
     "  -h, --help   this text\n"
-    "  -V, --version\n"
+    "  -V, --version  the version and the service it asks\n"
     "\n"
     "Exit status: 0 when every address gave at least one download address, 1 when some did\n"
     "not, 2 for a usage error.\n";
@@ -180,10 +180,10 @@ int runCli(Options options, Console& console, http::HttpClient& http) {
           break;
       }
     }
-    if (!note.empty()) {
-      progress.clear();
-      console.writeErr(note);
-    }
+    // The progress line goes before anything else is written: standard output may be the
+    // same terminal.
+    if (!note.empty() || !out.empty()) progress.clear();
+    if (!note.empty()) console.writeErr(note);
     console.writeOut(out);
     console.flushOut();
     first = false;

@@ -26,3 +26,10 @@ if(CMAKE_CROSSCOMPILING)
   # It restarts the wineserver, which the other tests under Wine share.
   set_tests_properties(cli_e2e PROPERTIES RUN_SERIAL TRUE)
 endif()
+
+if(CMAKE_CROSSCOMPILING)
+  find_program(KELO_OBJDUMP NAMES x86_64-w64-mingw32-objdump objdump REQUIRED)
+  add_test(NAME cli_imports COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/check_imports.py
+    ${KELO_OBJDUMP} $<TARGET_FILE:kelo-cli>)
+  set_tests_properties(cli_imports PROPERTIES LABELS unit)
+endif()

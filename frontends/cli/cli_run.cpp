@@ -36,8 +36,8 @@ constexpr std::string_view kHelp =
     "Exit status: 0 when every address gave at least one download address, 1 when some did\n"
     "not, 2 for a usage error.\n";
 
-// The addresses of the command line and of standard input, in order, one ahead of the one being
-// analysed, so that the run knows before the first whether there is more than one.
+// The addresses of the command line and of standard input, in order. A line of standard input
+// is read only when its turn comes, so that a person typing addresses gets each result at once.
 class AddressQueue {
  public:
   AddressQueue(std::vector<AddressSource> sources, Console& console)
@@ -46,23 +46,9 @@ class AddressQueue {
       if (std::holds_alternative<InputAddress>(source)) ++fromArguments_;
       else readsInput_ = true;
     }
-    ahead_ = fetch();
   }
 
   std::optional<InputAddress> next() {
-    std::optional<InputAddress> current = std::move(ahead_);
-    if (current) ahead_ = fetch();
-    return current;
-  }
-  bool more() const { return ahead_.has_value(); }
-  // The number of addresses in all, when no standard input makes it unknown.
-  std::optional<size_t> total() const {
-    if (readsInput_) return std::nullopt;
-    return fromArguments_;
-  }
-
- private:
-  std::optional<InputAddress> fetch() {
     while (index_ < sources_.size()) {
       AddressSource& source = sources_[index_];
       if (auto* address = std::get_if<InputAddress>(&source)) {
@@ -75,12 +61,18 @@ class AddressQueue {
     return std::nullopt;
   }
 
+  // The number of addresses in all; unknown while standard input is among them.
+  std::optional<size_t> total() const {
+    if (readsInput_) return std::nullopt;
+    return fromArguments_;
+  }
+
+ private:
   std::vector<AddressSource> sources_;
   Console& console_;
   size_t index_ = 0;
   size_t fromArguments_ = 0;
   bool readsInput_ = false;
-  std::optional<InputAddress> ahead_;
 };
 
 // One line on standard error, rewritten for each address and blanked at the end.
@@ -143,19 +135,17 @@ int runCli(Options options, Console& console, http::HttpClient& http) {
 
   ConsoleSeam seam(http);
   AddressQueue queue(std::move(options.sources), console);
-  const bool several = [&] {
-    const std::optional<size_t> total = queue.total();
-    return total ? *total > 1 : false;
-  }();
+  // With standard input the count is unknown: every result is shown under its address, and
+  // the progress line starts with the second address.
+  const std::optional<size_t> total = queue.total();
+  const bool several = !total || *total > 1;
   const bool showProgress = console.errIsTerminal();
   ProgressLine progress(console);
   int status = kExitAllFound;
   size_t done = 0;
-  bool first = true;
   bool printedBlock = false;  // plain blocks are separated by an empty line
   while (std::optional<InputAddress> address = queue.next()) {
-    const bool many = several || !first || queue.more();
-    if (showProgress && many) progress.show(done + 1, queue.total());
+    if (showProgress && (total ? *total > 1 : done != 0)) progress.show(done + 1, total);
 
     std::string out;
     std::string note;
@@ -168,7 +158,7 @@ int runCli(Options options, Console& console, http::HttpClient& http) {
       if (!result.hasDownloadAddress()) status = kExitSomeNotFound;
       switch (options.format) {
         case OutputFormat::Plain:
-          out = (printedBlock ? "\n" : "") + plainResult(*address, result, many);
+          out = (printedBlock ? "\n" : "") + plainResult(*address, result, several);
           printedBlock = true;
           break;
         case OutputFormat::Json:
@@ -186,7 +176,6 @@ int runCli(Options options, Console& console, http::HttpClient& http) {
     if (!note.empty()) console.writeErr(note);
     console.writeOut(out);
     console.flushOut();
-    first = false;
     ++done;
   }
   return status;

@@ -2,6 +2,7 @@
 // input and output are UTF-8 bytes.
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <string_view>
 #include <vector>
@@ -13,10 +14,19 @@
 namespace kelo::cli {
 namespace {
 
+// What standard input has now, without waiting for a whole buffer, so that an address typed or
+// piped line by line is answered at once.
+size_t readSome(char* buffer, size_t size) {
+  for (;;) {
+    const ssize_t got = read(STDIN_FILENO, buffer, size);
+    if (got >= 0) return static_cast<size_t>(got);
+    if (errno != EINTR) return 0;
+  }
+}
+
 class PosixConsole final : public Console {
  public:
-  PosixConsole()
-      : lines_([](char* buffer, size_t size) { return std::fread(buffer, 1, size, stdin); }) {}
+  PosixConsole() : lines_(readSome) {}
 
   void writeOut(std::string_view utf8) override { std::fwrite(utf8.data(), 1, utf8.size(), stdout); }
   void flushOut() override { std::fflush(stdout); }

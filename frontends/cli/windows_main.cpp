@@ -96,11 +96,15 @@ class OutputStream {
 // Standard input as UTF-8 bytes: read wide from a console (Ctrl+Z ends it), as bytes otherwise.
 class InputStream {
  public:
-  InputStream() : handle_(GetStdHandle(STD_INPUT_HANDLE)), console_(isConsole(handle_)) {
-    if (!console_) _setmode(_fileno(stdin), _O_BINARY);
-  }
+  InputStream() : handle_(GetStdHandle(STD_INPUT_HANDLE)), console_(isConsole(handle_)) {}
   size_t read(char* buffer, size_t size) {
-    if (!console_) return std::fread(buffer, 1, size, stdin);
+    if (!console_) {
+      // ReadFile gives what a pipe has now instead of waiting for a whole buffer.
+      DWORD got = 0;
+      const DWORD want = static_cast<DWORD>(std::min<size_t>(size, 1 << 20));
+      if (!ReadFile(handle_, buffer, want, &got, nullptr)) return 0;
+      return got;
+    }
     while (pending_.empty() && !ended_) {
       wchar_t wide[4096];
       DWORD got = 0;

@@ -12,6 +12,7 @@ import argparse
 import json
 import os
 import pty
+import select
 import shutil
 import subprocess
 import sys
@@ -206,6 +207,28 @@ class InputTests(CliTest):
             good("s/abc", "abc"), with_message("", EMPTY_INPUT), with_message("expired", EXPIRED),
             good("s/提取码", "提取码")])
         self.assertRequestedCodes(["abc", "expired", "提取码"])
+
+    @everywhere
+    def test_each_line_is_answered_before_the_next_arrives(self):
+        program = subprocess.Popen(command(["--json", "-"]), stdin=subprocess.PIPE,
+                                   stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+                                   env=environment())
+        try:
+            answers = []
+            for code in ("s/one", "s/two"):
+                program.stdin.write(code.encode() + b"\n")
+                program.stdin.flush()
+                ready, _, _ = select.select([program.stdout], [], [], 60)
+                self.assertTrue(ready, f"no answer to {code} while standard input stays open")
+                answers.append(json.loads(program.stdout.readline()))
+            program.stdin.close()
+            self.assertEqual(program.wait(timeout=60), 0)
+        finally:
+            if program.poll() is None:
+                program.kill()
+                program.wait()
+            program.stdout.close()
+        self.assertEqual(answers, [good("s/one", "one"), good("s/two", "two")])
 
     @everywhere
     def test_command_line_and_standard_input_mix_in_order(self):

@@ -103,14 +103,45 @@ class ProgressLine {
   size_t width_ = 0;
 };
 
-std::string problemNote(const InputAddress& address) {
-  return "kelo-cli: " + address.shown + ": " + address.problem.value_or("") + ", not analysed\n";
+// An address as a note on standard error names it: printable, and cut short when it is long.
+std::string noteAddress(const InputAddress& address) {
+  constexpr size_t kShownBytes = 200;
+  std::string shown = printableUtf8(address.shown);
+  if (shown.size() <= kShownBytes) return shown;
+  size_t cut = kShownBytes;
+  while (cut > 0 && (static_cast<unsigned char>(shown[cut]) & 0xC0) == 0x80) --cut;
+  return shown.substr(0, cut) + "...";
 }
 
-std::string failureNote(const InputAddress& address, const AddressResult& result) {
-  std::string why = "no download address";
-  if (result.message) why = consoleText(*result.message);
-  return "kelo-cli: " + address.shown + ": " + why + "\n";
+// What one address writes: its result on standard output, a note on standard error.
+struct Written {
+  std::string out;
+  std::string note;
+};
+
+Written writtenFor(const InputAddress& address, const AddressResult& result, OutputFormat format,
+                   bool withAddress) {
+  switch (format) {
+    case OutputFormat::Plain:
+      return {plainResult(address, result, withAddress), {}};
+    case OutputFormat::Json:
+      return {jsonResult(address, result), {}};
+    case OutputFormat::Aria2:
+      break;
+  }
+  Written written{aria2Result(result), {}};
+  if (written.out.empty()) {
+    const std::string why =
+        result.message ? consoleText(*result.message) : std::string("no download address");
+    written.note = "kelo-cli: " + noteAddress(address) + ": " + why + "\n";
+  }
+  return written;
+}
+
+Written writtenForProblem(const InputAddress& address, OutputFormat format) {
+  return {format == OutputFormat::Json ? jsonProblem(address) : std::string(),
+          "kelo-cli: " + noteAddress(address) + ": " + address.problem.value_or("") +
+              ", not analysed\n"};
 }
 
 }  // namespace
@@ -143,38 +174,27 @@ int runCli(Options options, Console& console, http::HttpClient& http) {
   ProgressLine progress(console);
   int status = kExitAllFound;
   size_t done = 0;
-  bool printedBlock = false;  // plain blocks are separated by an empty line
+  bool printedBlock = false;
   while (std::optional<InputAddress> address = queue.next()) {
     if (showProgress && (total ? *total > 1 : done != 0)) progress.show(done + 1, total);
 
-    std::string out;
-    std::string note;
+    Written written;
     if (address->problem) {
+      written = writtenForProblem(*address, options.format);
       status = kExitSomeNotFound;
-      if (options.format == OutputFormat::Json) out = jsonProblem(*address);
-      note = problemNote(*address);
     } else {
       const AddressResult result = analyzeAddress(seam, address->text);
+      written = writtenFor(*address, result, options.format, several);
       if (!result.hasDownloadAddress()) status = kExitSomeNotFound;
-      switch (options.format) {
-        case OutputFormat::Plain:
-          out = (printedBlock ? "\n" : "") + plainResult(*address, result, several);
-          printedBlock = true;
-          break;
-        case OutputFormat::Json:
-          out = jsonResult(*address, result);
-          break;
-        case OutputFormat::Aria2:
-          out = aria2Result(result);
-          if (out.empty()) note = failureNote(*address, result);
-          break;
-      }
+      // Plain blocks are separated by an empty line.
+      if (options.format == OutputFormat::Plain && printedBlock) written.out.insert(0, "\n");
+      printedBlock = printedBlock || options.format == OutputFormat::Plain;
     }
     // The progress line goes before anything else is written: standard output may be the
     // same terminal.
-    if (!note.empty() || !out.empty()) progress.clear();
-    if (!note.empty()) console.writeErr(note);
-    console.writeOut(out);
+    if (!written.note.empty() || !written.out.empty()) progress.clear();
+    if (!written.note.empty()) console.writeErr(written.note);
+    console.writeOut(written.out);
     console.flushOut();
     ++done;
   }

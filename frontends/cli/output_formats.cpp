@@ -55,6 +55,8 @@ bool usableInAria2(std::string_view address) {
 
 std::string consoleText(std::string_view text) { return withoutControls(utf8FromGb18030(text)); }
 
+std::string printableUtf8(std::string_view utf8Text) { return withoutControls(utf8Text); }
+
 std::string jsonString(std::string_view utf8Text) {
   std::string out = "\"";
   for (char c : utf8Text) {

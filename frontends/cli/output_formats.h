@@ -31,7 +31,9 @@ std::string aria2Result(const AddressResult& result);
 
 // A JSON string literal for valid UTF-8 text.
 std::string jsonString(std::string_view utf8);
-// A Text as UTF-8 for the terminal.
+// A Text as UTF-8 for the terminal, control characters shown as U+FFFD.
 std::string consoleText(std::string_view text);
+// The same for text that is UTF-8 already; ill-formed sequences show as U+FFFD too.
+std::string printableUtf8(std::string_view utf8Text);
 
 }  // namespace kelo::cli

@@ -283,10 +283,15 @@ class InputTests(CliTest):
         results = self.json_lines(out)
         self.assertEqual(results[:2], [failed("s/" + "x" * 100_000), failed("ab\x1b[2Jcd")])
         self.assertEqual(results[2]["error"], "not valid UTF-8")
-        # The terminal escape in an address shows as U+FFFD in the plain listing.
+        # A terminal escape in an address shows as U+FFFD in the plain listing and in notes,
+        # and a note names a long address by its start.
         status, out, _ = run("ab\x1b[2Jcd", "s/ok")
         self.assertIn("地址：ab\ufffd[2Jcd\n", out)
         self.assertNotIn("\x1b", out)
+        status, out, err = run("--aria2", "expired\x1b[2J", "x" * 5000)
+        self.assertEqual((status, out), (1, ""))
+        self.assertEqual(err, "kelo-cli: expired\ufffd[2J: no download address\n"
+                              f"kelo-cli: {'x' * 200}...: no download address\n")
         # Two MiB without a line break: cut, reported, and the next line still read.
         status, out, _ = run("--json", "-", stdin=b"y" * (2 << 20) + b"\ns/ok\n")
         results = self.json_lines(out)

@@ -28,7 +28,9 @@ class PosixConsole final : public Console {
  public:
   PosixConsole() : lines_(readSome) {}
 
-  void writeOut(std::string_view utf8) override { std::fwrite(utf8.data(), 1, utf8.size(), stdout); }
+  void writeOut(std::string_view utf8) override {
+    std::fwrite(utf8.data(), 1, utf8.size(), stdout);
+  }
   void flushOut() override { std::fflush(stdout); }
   void writeErr(std::string_view utf8) override {
     std::fwrite(utf8.data(), 1, utf8.size(), stderr);

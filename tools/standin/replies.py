@@ -52,7 +52,8 @@ def address(host: bytes, code: bytes) -> bytes:
 def good_body(code: bytes,
               hosts: Tuple[bytes, bytes, bytes] = (UNICOM_HOST, TELECOM_HOST, BACKUP_HOST),
               name_members: bytes = b'"FileName":"' + CHINESE_NAME + b'",',
-              after_urls: bytes = b"") -> bytes:
+              after_urls: bytes = b"",
+              urls: Optional[Tuple[bytes, bytes, bytes]] = None) -> bytes:
     """The reply in the service's layout (tests/fixtures/reply_typical.json is the one for abc123).
 
     The client cuts the addresses out as text, so the layout is exact: each of the first two
@@ -60,7 +61,7 @@ def good_body(code: bytes,
     the next one; the third is followed by '","UrlKey'. Nothing before the first address may hold
     "http://", "},{" or "UrlKey" (unless the pick code itself brings them).
     """
-    a1, a2, a3 = (address(h, code) for h in hosts)
+    a1, a2, a3 = urls or tuple(address(h, code) for h in hosts)
     return (b'{"state":true,"error":"","errno":0,"data":{"PickCode":"' + code + b'",' + name_members
             + b'"FileSize":"1024","Sha1":"3c7d1f0e9a2b4c5d6e7f8091a2b3c4d5e6f70819","DownloadUrl":['
             b'{"Url":"' + a1 + b'"},{"Url":"' + a2 + b'"},{"Url":"' + a3 + b'","UrlKey":"k"}]'
@@ -180,6 +181,7 @@ def answer_for(code: bytes, origin: bytes) -> Answer:
         b"name-two-places": lambda: good(code, name_members=b'"FileName":"a.zip",',
                                          after_urls=b',"Share":{"FileName":"b.zip"}'),
         b"no-name": lambda: good(code, name_members=b""),
+        b"mirrors": lambda: mirrors(code, origin),
     }
     if code in fixed:
         return fixed[code]()
@@ -208,3 +210,43 @@ def trickle(code: bytes, total_ms: int) -> Answer:
     body = good_body(code)
     pieces = (len(body) + TRICKLE_CHUNK - 1) // TRICKLE_CHUNK
     return Answer(body=body, chunk=TRICKLE_CHUNK, chunk_delay=total_ms / 1000.0 / pieces)
+
+
+# The "mirrors" code: three download addresses on this very server whose paths carry the three
+# lines' host markers, so a real download manager can fetch the file from all of them.
+MIRROR_PREFIX = b"/mirror/"
+MIRROR_FILE_BYTES = 3 * 1024 * 1024
+MIRROR_NAME = "镜像/下载 1.bin"
+MIRROR_CHUNK = 64 * 1024
+MIRROR_CHUNK_DELAY = 0.005  # paced, so that one connection cannot fetch it all before the others
+
+
+def mirror_file() -> bytes:
+    """The served file: a 251-byte cycle, so a piece from the wrong offset shows."""
+    return (bytes(range(251)) * (MIRROR_FILE_BYTES // 251 + 1))[:MIRROR_FILE_BYTES]
+
+
+def mirrors(code: bytes, origin: bytes) -> Answer:
+    escaped_origin = origin.replace(b"/", b"\\/")
+    urls = tuple(escaped_origin + b"\\/mirror\\/" + host + b"\\/" + code + b".bin"
+                 for host in (UNICOM_HOST, TELECOM_HOST, BACKUP_HOST))
+    return good(code, urls=urls,
+                name_members=b'"FileName":"' + json_escape(MIRROR_NAME) + b'",')
+
+
+def mirror_answer(range_header: Optional[bytes]) -> Answer:
+    """GET of a mirror path: the whole file, or the one byte range asked for (206)."""
+    data = mirror_file()
+    headers = [(b"Accept-Ranges", b"bytes")]
+    match = re.fullmatch(rb"bytes=(\d+)-(\d*)", range_header.strip()) if range_header else None
+    if match is None:
+        return Answer(body=data, content_type=b"application/octet-stream", headers=headers,
+                      chunk=MIRROR_CHUNK, chunk_delay=MIRROR_CHUNK_DELAY)
+    first = int(match.group(1))
+    last = min(int(match.group(2)) if match.group(2) else len(data) - 1, len(data) - 1)
+    if first > last:
+        return Answer(status=416, body=b"", headers=headers
+                      + [(b"Content-Range", b"bytes */%d" % len(data))])
+    headers.append((b"Content-Range", b"bytes %d-%d/%d" % (first, last, len(data))))
+    return Answer(status=206, body=data[first:last + 1], content_type=b"application/octet-stream",
+                  headers=headers, chunk=MIRROR_CHUNK, chunk_delay=MIRROR_CHUNK_DELAY)

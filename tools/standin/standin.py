@@ -29,6 +29,8 @@ Reserved pick codes (exact bytes; every other code gets the good reply):
   name-twice         "FileName" twice in one object (a.zip, then b.zip)
   name-two-places    "FileName" a.zip in the data, b.zip in a later object
   no-name            no "FileName" at all
+  mirrors            addresses on this server, /mirror/<line's host>/mirrors.bin, file name
+                     镜像\\/下载 1.bin; GET /mirror/... serves a 3 MiB file, byte ranges too
 
 Every request (request line, headers, any body) is stored as received in --record-dir as 0001.req,
 0002.req, ...; numbering follows the files present, so emptying the directory starts it again.
@@ -118,6 +120,9 @@ class Handler(socketserver.BaseRequestHandler):
             answer = plain(405, "only GET is served")
             answer.headers.append((b"Allow", b"GET"))
             return answer
+        if request.target.startswith(replies.MIRROR_PREFIX):
+            ranges = [value for name, value in request.headers or [] if name.lower() == b"range"]
+            return replies.mirror_answer(ranges[0] if ranges else None)
         if not request.target.startswith(replies.API_PREFIX):
             return plain(404, "unknown request target")
         code = request.target[len(replies.API_PREFIX):]

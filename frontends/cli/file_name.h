@@ -1,0 +1,24 @@
+// From what 编辑框6 shows (a name in its escaped JSON form) to a name a download manager may save
+// a file under.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "text/text.h"
+
+namespace kelo::cli {
+
+// Undoes the writer's escapes (\" \\ \/ \b \f \n \r \t \uXXXX) in the box's text. The bytes of a
+// double-byte character are copied as they are, as the writer copied them, so a 0x5C in second
+// place is no escape. An escape the writer never makes is kept as it stands.
+Text decodeShownName(std::string_view shown);
+
+// The decoded name as UTF-8, safe as the name of a file in a download folder: path separators
+// and characters Windows refuses in names (< > : " | ? *) become '_', control characters are
+// dropped, spaces at either end and dots at the end are trimmed. Nothing when no name is left or
+// only "." or "..".
+std::optional<std::string> safeFileName(std::string_view decodedName);
+
+}  // namespace kelo::cli

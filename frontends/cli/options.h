@@ -1,0 +1,29 @@
+// The command line: the output format, --help, --version, and the addresses in order, where "-"
+// stands for the lines of standard input.
+#pragma once
+
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "frontends/cli/input_address.h"
+#include "frontends/cli/output_formats.h"
+
+namespace kelo::cli {
+
+struct StandardInput {};
+using AddressSource = std::variant<InputAddress, StandardInput>;
+
+struct Options {
+  OutputFormat format = OutputFormat::Plain;
+  bool help = false;
+  bool version = false;
+  std::vector<AddressSource> sources;
+  std::string usageError;  // not empty: the command line cannot be run
+};
+
+// `arguments` without the program's name. Options and addresses may mix; after "--" everything
+// is an address, also when it starts with "-".
+Options parseOptions(std::vector<InputAddress> arguments);
+
+}  // namespace kelo::cli

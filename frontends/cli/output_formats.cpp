@@ -1,0 +1,136 @@
+// Formatting of one address's results as plain text, a JSON line or an aria2 entry.
+#include "frontends/cli/output_formats.h"
+
+#include <cstdio>
+#include <optional>
+
+#include "encoding/gb18030.h"
+#include "encoding/utf8.h"
+#include "frontends/cli/file_name.h"
+
+namespace kelo::cli {
+namespace {
+
+// The window's labels: 地址： 联通： 电信： 备份： 文件名：
+constexpr std::string_view kAddressLabel = "\xE5\x9C\xB0\xE5\x9D\x80\xEF\xBC\x9A";
+constexpr std::string_view kUnicomLabel = "\xE8\x81\x94\xE9\x80\x9A\xEF\xBC\x9A";
+constexpr std::string_view kTelecomLabel = "\xE7\x94\xB5\xE4\xBF\xA1\xEF\xBC\x9A";
+constexpr std::string_view kBackupLabel = "\xE5\xA4\x87\xE4\xBB\xBD\xEF\xBC\x9A";
+constexpr std::string_view kFileNameLabel = "\xE6\x96\x87\xE4\xBB\xB6\xE5\x90\x8D\xEF\xBC\x9A";
+
+bool isControl(char32_t cp) { return cp < 0x20 || (cp >= 0x7F && cp <= 0x9F); }
+
+// Valid UTF-8 with every control character shown as U+FFFD.
+std::string withoutControls(std::string_view utf8Text) {
+  std::string out;
+  out.reserve(utf8Text.size());
+  for (size_t pos = 0; pos < utf8Text.size();) {
+    const utf8::Decoded decoded = utf8::next(utf8Text, pos);
+    if (decoded.codePoint == utf8::kInvalid || isControl(decoded.codePoint)) {
+      out.append("\xEF\xBF\xBD");
+    } else {
+      out.append(utf8Text.substr(pos, decoded.length));
+    }
+    pos += decoded.length;
+  }
+  return out;
+}
+
+void appendMember(std::string& out, std::string_view key, std::string_view utf8Value) {
+  if (out.size() > 1) out.push_back(',');
+  out.append(jsonString(key)).push_back(':');
+  out.append(jsonString(utf8Value));
+}
+
+bool usableInAria2(std::string_view address) {
+  if (address.empty()) return false;
+  for (char c : address) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte <= 0x20 || byte == 0x7F) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string consoleText(std::string_view text) { return withoutControls(utf8FromGb18030(text)); }
+
+std::string printableUtf8(std::string_view utf8Text) { return withoutControls(utf8Text); }
+
+std::string jsonString(std::string_view utf8Text) {
+  std::string out = "\"";
+  for (char c : utf8Text) {
+    const auto byte = static_cast<unsigned char>(c);
+    switch (c) {
+      case '"': out.append("\\\""); break;
+      case '\\': out.append("\\\\"); break;
+      case '\b': out.append("\\b"); break;
+      case '\f': out.append("\\f"); break;
+      case '\n': out.append("\\n"); break;
+      case '\r': out.append("\\r"); break;
+      case '\t': out.append("\\t"); break;
+      default:
+        if (byte < 0x20 || byte == 0x7F) {
+          char escaped[8];
+          std::snprintf(escaped, sizeof escaped, "\\u%04x", byte);
+          out.append(escaped);
+        } else {
+          out.push_back(c);
+        }
+    }
+  }
+  out.push_back('"');
+  return out;
+}
+
+std::string plainResult(const InputAddress& address, const AddressResult& result,
+                        bool withAddress) {
+  std::string out;
+  const auto line = [&out](std::string_view label, std::string_view text) {
+    out.append(label).append(text).push_back('\n');
+  };
+  if (withAddress) line(kAddressLabel, withoutControls(address.shown));
+  line(kUnicomLabel, consoleText(result.unicom));
+  line(kTelecomLabel, consoleText(result.telecom));
+  line(kBackupLabel, consoleText(result.backup));
+  line(kFileNameLabel, consoleText(result.fileName));
+  return out;
+}
+
+std::string jsonResult(const InputAddress& address, const AddressResult& result) {
+  std::string out = "{";
+  appendMember(out, "address", address.shown);
+  appendMember(out, "unicom", utf8FromGb18030(result.unicom));
+  appendMember(out, "telecom", utf8FromGb18030(result.telecom));
+  appendMember(out, "backup", utf8FromGb18030(result.backup));
+  appendMember(out, "file_name", utf8FromGb18030(result.fileName));
+  if (result.message) appendMember(out, "message", utf8FromGb18030(*result.message));
+  out.append("}\n");
+  return out;
+}
+
+std::string jsonProblem(const InputAddress& address) {
+  std::string out = "{";
+  appendMember(out, "address", address.shown);
+  appendMember(out, "error", address.problem.value_or(""));
+  out.append("}\n");
+  return out;
+}
+
+std::string aria2Result(const AddressResult& result) {
+  if (!result.hasDownloadAddress()) return {};
+  std::string uris;
+  for (const Text* box : {&result.unicom, &result.telecom, &result.backup}) {
+    if (!usableInAria2(*box)) continue;
+    if (!uris.empty()) uris.push_back('\t');
+    uris.append(utf8FromGb18030(*box));
+  }
+  if (uris.empty()) return {};
+  std::string out = uris + "\n";
+  if (const std::optional<std::string> name = safeFileName(decodeShownName(result.fileName))) {
+    out.append("  out=").append(*name).push_back('\n');
+  }
+  return out;
+}
+
+}  // namespace kelo::cli

@@ -1,0 +1,35 @@
+# Tests of the command-line program: its parts as unit tests (native, sanitized, under Wine), and
+# the real program against the stand-in service, aria2c included; under Wine the Windows console
+# program runs a representative subset.
+if(NOT TARGET kelo_cli)
+  return()
+endif()
+
+kelo_unit_test(cli_tests
+  SOURCES
+    cli/file_name_test.cpp
+    cli/input_test.cpp
+  LIBS kelo_cli)
+
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+set(kelo_cli_e2e_args --program $<TARGET_FILE:kelo-cli>)
+if(CMAKE_CROSSCOMPILING)
+  list(APPEND kelo_cli_e2e_args --wine)
+endif()
+add_test(NAME cli_e2e
+  COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/qt/with_standin.py
+    --record-dir ${CMAKE_CURRENT_BINARY_DIR}/cli-requests --timeout 600
+    -- ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/e2e_cli.py ${kelo_cli_e2e_args})
+set_tests_properties(cli_e2e PROPERTIES LABELS e2e TIMEOUT 700 RESOURCE_LOCK kelo_standin
+  ENVIRONMENT KELO_STANDIN_PORT=${KELO_STANDIN_PORT})
+if(CMAKE_CROSSCOMPILING)
+  # It restarts the wineserver, which the other tests under Wine share.
+  set_tests_properties(cli_e2e PROPERTIES RUN_SERIAL TRUE)
+endif()
+
+if(CMAKE_CROSSCOMPILING)
+  find_program(KELO_OBJDUMP NAMES x86_64-w64-mingw32-objdump objdump REQUIRED)
+  add_test(NAME cli_imports COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/check_imports.py
+    ${KELO_OBJDUMP} $<TARGET_FILE:kelo-cli>)
+  set_tests_properties(cli_imports PROPERTIES LABELS unit)
+endif()

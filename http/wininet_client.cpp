@@ -37,9 +37,10 @@ class Deadline {
   Clock::time_point end_;
 };
 
-// A wait for WinINet: never 0, which it reads as "wait for ever".
+// A wait for WinINet, cut to what is left of the request: never 0, which could read as no limit.
 DWORD waitFor(milliseconds bound, const Deadline& deadline) {
-  return static_cast<DWORD>(std::max<milliseconds::rep>(1, std::min(bound, deadline.left()).count()));
+  const milliseconds wait = std::min(bound, deadline.left());
+  return static_cast<DWORD>(std::max<milliseconds::rep>(1, wait.count()));
 }
 
 // Sets the three waits on a session, connection or request handle. A layer that refuses an
@@ -89,7 +90,8 @@ std::optional<std::string> locationOf(HINTERNET request) {
 
 // Where a redirect leads: its Location read against the address that gave it, as the layer's
 // own redirects resolve it.
-std::optional<RequestTarget> redirectTarget(const RequestTarget& from, const std::string& location) {
+std::optional<RequestTarget> redirectTarget(const RequestTarget& from,
+                                            const std::string& location) {
   const std::string base = requestUrlText(from);
   std::string combined(base.size() + 3 * location.size() + 16, '\0');
   DWORD size = static_cast<DWORD>(combined.size());
@@ -144,8 +146,9 @@ ByteBuffer HttpClient::get(std::string_view url) {
   }
   setWaits(session.get(), bounds_, deadline);
 
-  // The layer's own redirects have no limit under every implementation of it, so the client
-  // follows them itself, as the layer would: any status that redirects and names a Location.
+  // The layer's own redirects know no limit under Wine (a redirect to the same address is
+  // followed for ever), so the client follows them itself, as the layer would: any status that
+  // redirects and names a Location, read against the address that gave it.
   for (int redirects = 0;; ++redirects) {
     UniqueInternet connection(InternetConnectA(session.get(), target->host.c_str(), target->port,
                                                nullptr, nullptr, INTERNET_SERVICE_HTTP, 0, 0));
@@ -154,14 +157,13 @@ ByteBuffer HttpClient::get(std::string_view url) {
 
     const char* acceptTypes[] = {"*/*", nullptr};
     // RELOAD: fetched from the origin even when a cached copy exists; NO_CACHE_WRITE: not stored.
-    // The target is handed over as its bytes, but the layer keeps it as UTF-16 read through the
-    // ANSI code page and writes it back through that code page. Under Wine that code page is GBK
-    // (936), so each pair of a character that takes 4 bytes in GB18030 goes out as "?", and a
-    // backslash goes out as "/". Nothing in WinINet sends the bytes as they are: the wide call
-    // converts the same way (and drops the target at a surrogate pair),
+    // The target is handed over as its bytes, but under Wine the layer converts it through the
+    // ANSI code page, GBK (936) there, and back: a character that takes 4 bytes in GB18030 goes
+    // out as "??", and a backslash as "/". Nothing in WinINet sends those bytes as they are: the
+    // wide call converts the same way (and sends no pick code at all for a surrogate pair),
     // INTERNET_OPTION_CODEPAGE_PATH is refused, InternetOpenUrlA converts as this call does, and
-    // percent-escaping the bytes sends "%95" where the service expects the byte. Such pick codes
-    // are not sent unchanged by the Windows program.
+    // percent-escaping sends "%95" where the service expects the byte. Such pick codes are not
+    // sent unchanged by the Windows program; every other byte is.
     UniqueInternet request(HttpOpenRequestA(
         connection.get(), "GET", target->pathAndQuery.c_str(), "HTTP/1.0", nullptr, acceptTypes,
         INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE | INTERNET_FLAG_NO_AUTO_REDIRECT, 0));

@@ -58,8 +58,14 @@ def windows(args, code: str, env):
     try:
         driver(f"settext {EDIT1} {harness.gbk(ADDRESS + code)}")
         start = time.monotonic()
-        driver(f"click {BUTTON1}")
-        driver("sync")
+        driver(f"post-click {BUTTON1}")
+        while True:  # the driver gives up on one message after 60 s; the click may take longer
+            try:
+                driver("sync")
+                break
+            except AssertionError:
+                if time.monotonic() - start > 900:
+                    raise
         blocked = time.monotonic() - start
         boxes = [bytes.fromhex(t).decode("gbk") if t != "-" else ""
                  for t in (driver(f"text {b}") for b in BOXES)]
@@ -80,7 +86,7 @@ def main():
     parser.add_argument("--driver", type=Path, help="the Windows tree's kelo_driver.exe")
     parser.add_argument("--prefix", type=Path, default=ROOT / "build" / "wineprefix")
     parser.add_argument("codes", nargs="*", default=FAULTS)
-    args = parser.parse_args()
+    args = parser.parse_intermixed_args()
 
     env = {}
     if args.which == "windows":

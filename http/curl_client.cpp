@@ -1,18 +1,18 @@
-// The pick-code request over libcurl's easy interface, one connection per request.
+// The pick-code request over libcurl's easy interface, one connection per request, within the
+// request bounds.
 #include <curl/curl.h>
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "app/request_url.h"
 #include "http/http_client.h"
 
 namespace kelo::http {
 namespace {
-
-// The Windows program's HTTP layer follows redirects; this bounds a redirect loop.
-constexpr long kMaxRedirects = 30;
 
 struct EasyDeleter {
   void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
@@ -24,11 +24,43 @@ struct SlistDeleter {
 };
 using UniqueSlist = std::unique_ptr<curl_slist, SlistDeleter>;
 
+using Clock = std::chrono::steady_clock;
+
+// One transfer: the body so far, and when the last bytes of any kind (headers or body) arrived.
+struct Transfer {
+  CURL* easy = nullptr;
+  std::chrono::milliseconds receiveWait{};
+  Clock::time_point lastBytes = Clock::now();
+  ByteBuffer body;
+};
+
 size_t appendBody(char* data, size_t size, size_t count, void* user) {
-  auto& body = *static_cast<ByteBuffer*>(user);
+  auto& transfer = *static_cast<Transfer*>(user);
+  transfer.lastBytes = Clock::now();
   const size_t bytes = size * count;
   // Returning less than was given stops the transfer: the body keeps what it has.
-  return appendReplyChunk(body, std::string_view(data, bytes)) ? bytes : 0;
+  return appendReplyChunk(transfer.body, std::string_view(data, bytes)) ? bytes : 0;
+}
+
+size_t noteHeader(char*, size_t size, size_t count, void* user) {
+  static_cast<Transfer*>(user)->lastBytes = Clock::now();
+  return size * count;
+}
+
+// libcurl's own stall rule (less than so many bytes a second, averaged over seconds) lets a burst
+// of bytes hide a stall after it, so the receive wait is kept here, as the Windows layer keeps
+// it: no bytes for that long once the connection stands ends the transfer. libcurl calls this
+// at least once a second; a result other than 0 ends the transfer.
+int checkPace(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  auto& transfer = *static_cast<Transfer*>(user);
+  const Clock::time_point now = Clock::now();
+  curl_off_t connected = 0;
+  if (curl_easy_getinfo(transfer.easy, CURLINFO_CONNECT_TIME_T, &connected) != CURLE_OK ||
+      connected == 0) {
+    transfer.lastBytes = now;  // still connecting: the connect wait governs
+    return 0;
+  }
+  return now - transfer.lastBytes > transfer.receiveWait ? 1 : 0;
 }
 
 }  // namespace
@@ -45,7 +77,8 @@ struct HttpClient::Context {
   }
 };
 
-HttpClient::HttpClient() : context_(std::make_unique<Context>()) {}
+HttpClient::HttpClient(const RequestBounds& bounds)
+    : bounds_(bounds), context_(std::make_unique<Context>()) {}
 HttpClient::~HttpClient() = default;
 
 ByteBuffer HttpClient::get(std::string_view url) {
@@ -62,7 +95,9 @@ ByteBuffer HttpClient::get(std::string_view url) {
 
   CURL* h = easy.get();
   const std::string address = requestUrlText(*target);
-  ByteBuffer body;
+  Transfer transfer;
+  transfer.easy = h;
+  transfer.receiveWait = bounds_.receive;
   bool ready = curl_easy_setopt(h, CURLOPT_URL, address.c_str()) == CURLE_OK;
   // The target goes out as it was given: no dot segments removed, nothing percent-encoded.
   ready = ready && curl_easy_setopt(h, CURLOPT_PATH_AS_IS, 1L) == CURLE_OK;
@@ -74,19 +109,31 @@ ByteBuffer HttpClient::get(std::string_view url) {
   // refuses a switch to https unless told otherwise), with no Referer of our own.
   ready = ready && curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L) == CURLE_OK;
   ready = ready && curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http") == CURLE_OK;
-  ready = ready && curl_easy_setopt(h, CURLOPT_MAXREDIRS, kMaxRedirects) == CURLE_OK;
+  ready = ready && curl_easy_setopt(h, CURLOPT_MAXREDIRS, long{bounds_.redirects}) == CURLE_OK;
+  // The send wait has no option of its own here: a request of a few hundred bytes leaves in one
+  // write, and a peer that takes none of it sends nothing back, which the receive wait ends.
+  const long connectMs = static_cast<long>(bounds_.connect.count());
+  const long wholeMs = static_cast<long>(bounds_.whole.count());
+  ready = ready && curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, connectMs) == CURLE_OK;
+  ready = ready && curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, wholeMs) == CURLE_OK;
+  ready = ready && curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L) == CURLE_OK;
+  ready = ready && curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, checkPace) == CURLE_OK;
+  ready = ready && curl_easy_setopt(h, CURLOPT_XFERINFODATA, &transfer) == CURLE_OK;
+  ready = ready && curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, noteHeader) == CURLE_OK;
+  ready = ready && curl_easy_setopt(h, CURLOPT_HEADERDATA, &transfer) == CURLE_OK;
   // The user-interface thread waits for the reply: no signals, so that a timer of libcurl's
   // resolver cannot interrupt the program.
   ready = ready && curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L) == CURLE_OK;
   ready = ready && curl_easy_setopt(h, CURLOPT_FORBID_REUSE, 1L) == CURLE_OK;
   ready = ready && curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, appendBody) == CURLE_OK;
-  ready = ready && curl_easy_setopt(h, CURLOPT_WRITEDATA, &body) == CURLE_OK;
+  ready = ready && curl_easy_setopt(h, CURLOPT_WRITEDATA, &transfer) == CURLE_OK;
   if (!ready) return {};
 
   // Whatever the outcome, the body holds what arrived: all of it, or the bytes before the
-  // transfer broke, or nothing when it failed before the body.
-  (void)curl_easy_perform(h);
-  return body;
+  // transfer broke or a bound ended it, or nothing when it failed before the body. A redirect
+  // loop is such a failure, whatever the last redirect carried.
+  if (curl_easy_perform(h) == CURLE_TOO_MANY_REDIRECTS) return {};
+  return std::move(transfer.body);
 }
 
 }  // namespace kelo::http

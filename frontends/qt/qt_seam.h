@@ -6,6 +6,7 @@
 #include <QString>
 #include <QWidget>
 
+#include "app/request_bounds.h"
 #include "app/seam.h"
 #include "app/written_texts.h"
 #include "http/http_client.h"
@@ -16,6 +17,9 @@ class DesignWindow;
 
 class QtSeam final : public Seam {
  public:
+  // The bounds of every request the program sends; tests give shorter ones.
+  explicit QtSeam(const RequestBounds& bounds = kShippedRequestBounds) : http_(bounds) {}
+
   Text controlText(ControlId id) override;
   void setControlText(ControlId id, std::string_view text) override;
   ByteBuffer httpReadFile(std::string_view url) override;

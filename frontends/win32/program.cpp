@@ -49,13 +49,13 @@ void fatalError(const wchar_t* message) {
 HINSTANCE programInstance() { return g_instance; }
 Seam& programSeam() { return *g_seam; }
 
-int run(HINSTANCE instance, const WindowDesign& mainWindow) {
+int run(HINSTANCE instance, const WindowDesign& mainWindow, const RequestBounds& bounds) {
   g_instance = instance;
   std::set_new_handler(outOfMemory);
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
   InitCommonControlsEx(&controls);
 
-  Win32Seam seam;
+  Win32Seam seam(bounds);
   g_seam = &seam;
   if (!registerWindowClasses(instance) || !loadWindow(mainWindow, nullptr)) {
     fatalError(L"\u65e0\u6cd5\u521b\u5efa\u4e3b\u7a97\u53e3\u3002");  // 无法创建主窗口。

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include "app/design.h"
+#include "app/request_bounds.h"
 #include "app/seam.h"
 
 namespace kelo::win32 {
@@ -13,8 +14,10 @@ HINSTANCE programInstance();
 Seam& programSeam();
 
 // Starts the toolkit, loads the main window from its design and runs the message loop; the exit
-// code of the process. A main window that cannot be created is fatal.
-int run(HINSTANCE instance, const WindowDesign& mainWindow);
+// code of the process. A main window that cannot be created is fatal. Every request the program
+// sends keeps to `bounds`.
+int run(HINSTANCE instance, const WindowDesign& mainWindow,
+        const RequestBounds& bounds = kShippedRequestBounds);
 
 // Shows the error box "错误" with the message and ends the process with exit code -1.
 [[noreturn]] void fatalError(const wchar_t* message);

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "app/request_bounds.h"
 #include "app/seam.h"
 #include "app/written_texts.h"
 #include "http/http_client.h"
@@ -14,6 +15,9 @@ namespace kelo::win32 {
 
 class Win32Seam final : public Seam {
  public:
+  // The bounds of every request the program sends; tests give shorter ones.
+  explicit Win32Seam(const RequestBounds& bounds = kShippedRequestBounds) : http_(bounds) {}
+
   Text controlText(ControlId id) override;
   void setControlText(ControlId id, std::string_view text) override;
   ByteBuffer httpReadFile(std::string_view url) override;

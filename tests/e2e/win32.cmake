@@ -9,13 +9,24 @@ target_link_options(kelo_broken_window PRIVATE -municode)
 target_link_libraries(kelo_broken_window PRIVATE kelo_win32)
 kelo_warnings(kelo_broken_window)
 
+# The program with request bounds of seconds, for the tests of a service that misbehaves.
+add_executable(kelo_short_bounds WIN32 ${CMAKE_CURRENT_LIST_DIR}/win32/short_bounds_program.cpp)
+target_link_options(kelo_short_bounds PRIVATE -municode)
+target_link_libraries(kelo_short_bounds PRIVATE kelo_win32)
+kelo_warnings(kelo_short_bounds)
+
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 foreach(locale zh_CN.UTF-8 en_US.UTF-8)
   string(REGEX REPLACE "\\..*" "" short ${locale})
+  # The misbehaving service is the same whatever the locale: its tests run in the first only.
+  set(short_bounds)
+  if(locale STREQUAL "zh_CN.UTF-8")
+    set(short_bounds --short-bounds-exe $<TARGET_FILE:kelo_short_bounds>)
+  endif()
   add_test(NAME win32_e2e_${short}
     COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/e2e/win32/e2e_win32.py
       --exe $<TARGET_FILE:kelo> --driver $<TARGET_FILE:kelo_driver>
-      --broken-exe $<TARGET_FILE:kelo_broken_window>
+      --broken-exe $<TARGET_FILE:kelo_broken_window> ${short_bounds}
       --locale ${locale} --work ${CMAKE_BINARY_DIR}/e2e-${short})
   set_tests_properties(win32_e2e_${short} PROPERTIES LABELS e2e TIMEOUT 900 RUN_SERIAL TRUE
     RESOURCE_LOCK kelo_standin ENVIRONMENT KELO_STANDIN_PORT=${KELO_STANDIN_PORT})

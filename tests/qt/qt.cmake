@@ -47,10 +47,16 @@ set_target_properties(kelo_qt_driver PROPERTIES AUTOMOC ON
 target_link_libraries(kelo_qt_driver PRIVATE Qt6::Widgets Qt6::Test)
 kelo_warnings(kelo_qt_driver)
 
+# The program with request bounds of seconds, for the tests of a service that misbehaves.
+add_executable(kelo_short_bounds ${CMAKE_CURRENT_LIST_DIR}/short_bounds_program.cpp)
+target_link_libraries(kelo_short_bounds PRIVATE kelo_qt)
+kelo_warnings(kelo_short_bounds)
+
 add_test(NAME qt_program_e2e
   COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/with_standin.py
     --record-dir ${CMAKE_CURRENT_BINARY_DIR}/qt-e2e-requests --timeout 240
     -- ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/e2e_qt.py
-      --program $<TARGET_FILE:kelo> --plugins ${CMAKE_BINARY_DIR}/qt-driver)
+      --program $<TARGET_FILE:kelo> --plugins ${CMAKE_BINARY_DIR}/qt-driver
+      --short-bounds-program $<TARGET_FILE:kelo_short_bounds>)
 set_tests_properties(qt_program_e2e PROPERTIES LABELS qt TIMEOUT 300
   ENVIRONMENT "${kelo_qt_env}" RESOURCE_LOCK kelo_standin)

@@ -20,6 +20,7 @@ HUGE_MAX_MIB = 1024
 TRICKLE_DEFAULT_MS = 2000
 MAX_WAIT_MS = 600_000
 TRICKLE_CHUNK = 16
+DRIP_DEFAULT_MS = 1000
 
 
 def json_escape(text: str) -> bytes:
@@ -100,7 +101,10 @@ class Answer:
     chunk: int = 0
     chunk_delay: float = 0.0
     delay: float = 0.0  # before anything is sent
-    no_reply: bool = False  # close the connection without a byte
+    no_reply: bool = False  # send not a byte
+    # How the connection ends once the answer is sent: "close" it, fall "silent" (keep it open,
+    # send nothing more, until the client goes), or "reset" it.
+    ending: str = "close"
 
     def length(self) -> int:
         return self.stream_length if self.stream is not None else len(self.body)
@@ -142,13 +146,23 @@ def huge(code: bytes, mib: int) -> Answer:
     return Answer(stream=chunks, stream_length=total)
 
 
-def cut(code: bytes) -> Answer:
+def cut(code: bytes, ending: str = "close") -> Answer:
     body = good_body(code)
     # Stop right after the "},{" that follows the second address: two addresses arrive whole,
     # the third and the end of the document never do.
     first = body.index(b"},{")
     second = body.index(b"},{", first + 3)
-    return Answer(body=body, cut_at=second + 3)
+    return Answer(body=body, cut_at=second + 3, ending=ending)
+
+
+def redirect(code: bytes, origin: bytes) -> Answer:
+    page = b"<html><body>Moved</body></html>\n"
+    return Answer(status=302, body=page, content_type=b"text/html; charset=utf-8",
+                  headers=[(b"Location", origin + API_PREFIX + code)])
+
+
+def drip(code: bytes, interval_ms: int) -> Answer:
+    return Answer(body=good_body(code), chunk=1, chunk_delay=interval_ms / 1000.0)
 
 
 def _number(match: Optional["re.Match[bytes]"], low: int, high: int) -> Optional[int]:
@@ -182,6 +196,13 @@ def answer_for(code: bytes, origin: bytes) -> Answer:
                                          after_urls=b',"Share":{"FileName":"b.zip"}'),
         b"no-name": lambda: good(code, name_members=b""),
         b"mirrors": lambda: mirrors(code, origin),
+        # Faults a client can only end with its own bounds, or whose bytes it must keep.
+        b"silent": lambda: Answer(no_reply=True, ending="silent"),
+        b"stall-head": lambda: Answer(body=good_body(code), cut_at=0, ending="silent"),
+        b"stall-body": lambda: cut(code, ending="silent"),
+        b"drip": lambda: drip(code, DRIP_DEFAULT_MS),
+        b"redirect-loop": lambda: redirect(code, origin),
+        b"reset": lambda: cut(code, ending="reset"),
     }
     if code in fixed:
         return fixed[code]()
@@ -190,13 +211,13 @@ def answer_for(code: bytes, origin: bytes) -> Answer:
     if status is not None:
         return Answer(status=status, body=good_body(code))
     if code.startswith(b"redirect-to-"):
-        target = code[len(b"redirect-to-"):]
-        page = b"<html><body>Moved</body></html>\n"
-        return Answer(status=302, body=page, content_type=b"text/html; charset=utf-8",
-                      headers=[(b"Location", origin + API_PREFIX + target)])
+        return redirect(code[len(b"redirect-to-"):], origin)
     ms = _number(re.fullmatch(rb"trickle-(\d{1,6})", code), 0, MAX_WAIT_MS)
     if ms is not None:
         return trickle(code, ms)
+    ms = _number(re.fullmatch(rb"drip-(\d{1,6})", code), 1, MAX_WAIT_MS)
+    if ms is not None:
+        return drip(code, ms)
     ms = _number(re.fullmatch(rb"delay-(\d{1,6})", code), 0, MAX_WAIT_MS)
     if ms is not None:
         return Answer(body=good_body(code), delay=ms / 1000.0)

@@ -31,6 +31,14 @@ Reserved pick codes (exact bytes; every other code gets the good reply):
   no-name            no "FileName" at all
   mirrors            addresses on this server, /mirror/<line's host>/mirrors.bin, file name
                      镜像\\/下载 1.bin; GET /mirror/... serves a 3 MiB file, byte ranges too
+Faults that only the client's bounds end (the connection stays open until the client goes, at
+most 10 minutes), and a reset whose bytes the client must keep:
+  silent             not a byte: no status line, no headers
+  stall-head         the headers of the good reply, then nothing
+  stall-body         like cut, then nothing (the kept bytes give addresses 1 and 2)
+  drip[-MS]          good reply, one byte every MS ms (default 1000)
+  redirect-loop      302 to the same request, for ever
+  reset              like cut, then the connection is reset (RST)
 
 Every request (request line, headers, any body) is stored as received in --record-dir as 0001.req,
 0002.req, ...; numbering follows the files present, so emptying the directory starts it again.
@@ -42,6 +50,7 @@ import os
 import signal
 import socket
 import socketserver
+import struct
 import sys
 import threading
 import time
@@ -57,6 +66,7 @@ from request import Request, read_request  # noqa: E402
 
 DEFAULT_PORT = int(os.environ.get("KELO_STANDIN_PORT", "47161"))
 READ_TIMEOUT = 15.0
+RESET_AFTER = 0.3
 
 
 def plain(status: int, text: str) -> replies.Answer:
@@ -92,6 +102,7 @@ class Handler(socketserver.BaseRequestHandler):
     def handle(self) -> None:
         sock: socket.socket = self.request
         sock.settimeout(READ_TIMEOUT)
+        ending = "close"
         try:
             request = read_request(sock)
             if not request.raw:
@@ -108,10 +119,16 @@ class Handler(socketserver.BaseRequestHandler):
                 name or "-", printable(request.method), printable(request.target),
                 request.error or answer.status))
             self.send(sock, answer)
+            ending = answer.ending
+            if ending == "silent":
+                self.wait_for_client_to_go(sock)
         except OSError:
             pass  # the client went away; nothing to tell it
         finally:
-            self.finish_connection(sock)
+            if ending == "reset":
+                self.reset(sock)
+            else:
+                self.finish_connection(sock)
 
     def route(self, request: Request) -> replies.Answer:
         if request.error is not None:
@@ -169,6 +186,22 @@ class Handler(socketserver.BaseRequestHandler):
         for start in range(0, len(body), answer.chunk):
             time.sleep(answer.chunk_delay)
             sock.sendall(body[start:start + answer.chunk])
+
+    @staticmethod
+    def wait_for_client_to_go(sock: socket.socket) -> None:
+        sock.settimeout(replies.MAX_WAIT_MS / 1000.0)
+        while sock.recv(65536):
+            pass
+
+    @staticmethod
+    def reset(sock: socket.socket) -> None:
+        # Give the client time to take the bytes sent: a reset can discard what it has not read.
+        time.sleep(RESET_AFTER)
+        try:
+            sock.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
+        except OSError:
+            pass
+        sock.close()
 
     @staticmethod
     def finish_connection(sock: socket.socket) -> None:

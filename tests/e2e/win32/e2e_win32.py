@@ -51,6 +51,11 @@ LAYOUT = [
     (LABEL7, None, 317, 237, 199, 24, None),
 ]
 
+# The bounds of the program built with short ones (tests/e2e/short_request_bounds.h), seconds.
+RECEIVE_WAIT, WHOLE_WAIT, REDIRECTS = 2.0, 5.0, 5
+# What Wine, the driver and a busy machine may add to a bound; a request that hangs takes minutes.
+SLACK = 10.0
+
 ARGS = None
 ENV = {}
 
@@ -70,10 +75,13 @@ def addresses_of(reply: bytes) -> list:
 class ProgramTest(unittest.TestCase):
     """Each test runs the program afresh and ends it."""
 
+    def exe(self) -> Path:
+        return ARGS.exe
+
     def setUp(self):
         self.d = ENV["driver"]
         ENV["standin"].clear()
-        self.program = harness.Program(ENV["wine"], ARGS.exe, self.d)
+        self.program = harness.Program(ENV["wine"], self.exe(), self.d)
 
     def tearDown(self):
         try:
@@ -254,6 +262,49 @@ class AnalysisTests(ProgramTest):
 
 
 
+class BoundedRequestTests(ProgramTest):
+    """The program built with short request bounds, against a service that misbehaves."""
+
+    def exe(self) -> Path:
+        if ARGS.short_bounds_exe is None:
+            self.skipTest("run without --short-bounds-exe")
+        return ARGS.short_bounds_exe
+
+    def test_each_fault_ends_within_its_bound_and_the_window_answers_the_next_click(self):
+        good = addresses_of(reply_for("abc123"))
+
+        def first_two(code):  # the kept bytes: addresses 1 and 2, nothing for the third
+            return [gbk(good[0].replace("abc123", code)), gbk(good[1].replace("abc123", code)), "-"]
+
+        # The code, the bound that ends its request (0: it ends by itself), the boxes then.
+        cases = [
+            ("silent", RECEIVE_WAIT, ["-"] * 3),
+            ("stall-head", RECEIVE_WAIT, ["-"] * 3),
+            ("stall-body", RECEIVE_WAIT, first_two("stall-body")),
+            ("drip-500", WHOLE_WAIT, ["-"] * 3),
+            ("redirect-loop", 0, ["-"] * 3),
+            ("reset", 0, first_two("reset")),
+        ]
+        self.analyze("http://share.kelopan.example/s/abc123")
+        for code, bound, boxes in cases:
+            with self.subTest(code=code):
+                ENV["standin"].clear()
+                start = time.monotonic()
+                self.analyze(f"http://share.kelopan.example/s/{code}")
+                blocked = time.monotonic() - start
+                print(f"  {code}: blocked {blocked:.2f} s", file=sys.stderr)
+                self.assertGreater(blocked, bound - 0.5)
+                self.assertLess(blocked, bound + SLACK)
+                self.assertEqual(self.boxes(), boxes)
+                self.assertEqual(self.text(EDIT6), "-")
+                if code == "redirect-loop":
+                    lines = [r.split(b"\r\n")[0] for r in ENV["standin"].requests()]
+                    self.assertEqual(lines, [f"GET {PREFIX}{code} HTTP/1.0".encode()] * (REDIRECTS + 1))
+                # The window takes the next click and the service's next answer.
+                self.analyze("http://share.kelopan.example/s/abc123")
+                self.assertEqual(self.boxes(), [gbk(a) for a in good])
+
+
 class FileNameTests(ProgramTest):
     def test_the_chinese_file_name_shows_in_its_box(self):
         self.analyze("http://share.kelopan.example/s/abc123")
@@ -388,6 +439,7 @@ def main():
     parser.add_argument("--exe", type=Path, required=True)
     parser.add_argument("--driver", type=Path, required=True)
     parser.add_argument("--broken-exe", type=Path, required=True)
+    parser.add_argument("--short-bounds-exe", type=Path)
     parser.add_argument("--locale", default="zh_CN.UTF-8")
     parser.add_argument("--work", type=Path, required=True)
     parser.add_argument("--prefix", type=Path)

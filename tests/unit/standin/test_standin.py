@@ -238,6 +238,55 @@ class StandInTest(unittest.TestCase):
         status, _, body = get(self.port, b"delay-50")
         self.assertEqual((status, body), (200, replies.good_body(b"delay-50")))
 
+    def test_faults_that_only_the_clients_bounds_end(self):
+        def until_quiet(code: bytes):
+            """What arrives before the server falls silent for a second, and whether it still
+            holds the connection open then (False: it closed it, "reset": it reset it)."""
+            with socket.create_connection(("127.0.0.1", self.port), timeout=30) as sock:
+                sock.sendall(b"GET " + PREFIX + code + b" HTTP/1.0\r\n\r\n")
+                sock.settimeout(1.0)
+                received = bytearray()
+                try:
+                    while chunk := sock.recv(65536):
+                        received += chunk
+                    return bytes(received), False
+                except socket.timeout:
+                    return bytes(received), True
+                except ConnectionResetError:
+                    return bytes(received), "reset"
+
+        kept = replies.good_body(b"stall-body")
+        kept = kept[:kept.index(b"},{", kept.index(b"},{") + 3) + 3]
+        # The code, the body bytes sent (None: not even the head), how the connection stands.
+        for code, body, state in ((b"silent", None, True), (b"stall-head", b"", True),
+                                  (b"stall-body", kept, True),
+                                  (b"reset", kept.replace(b"stall-body", b"reset"), "reset")):
+            with self.subTest(code=code):
+                received, open_or_reset = until_quiet(code)
+                self.assertEqual(open_or_reset, state)
+                if body is None:
+                    self.assertEqual(received, b"")
+                    continue
+                status, headers, got = split_reply(received)
+                self.assertEqual((status, got), (200, body))
+                self.assertEqual(int(headers[b"content-length"]), len(replies.good_body(code)))
+
+        with socket.create_connection(("127.0.0.1", self.port), timeout=30) as sock:
+            sock.sendall(b"GET " + PREFIX + b"drip-100 HTTP/1.0\r\n\r\n")
+            head = b""
+            while not head.endswith(b"\r\n\r\n"):
+                head += sock.recv(1)
+            start = time.monotonic()
+            first = b""
+            while len(first) < 3:
+                first += sock.recv(3 - len(first))
+            self.assertEqual(first, b'{"s')
+            self.assertGreater(time.monotonic() - start, 0.15)  # a byte every 100 ms
+
+        status, headers, _ = get(self.port, b"redirect-loop")
+        self.assertEqual((status, headers[b"location"]),
+                         (302, b"http://127.0.0.1:%d" % self.port + PREFIX + b"redirect-loop"))
+
     def test_a_client_that_follows_the_redirect_gets_the_other_code(self):
         address = "http://127.0.0.1:%d%s" % (self.port, (PREFIX + b"redirect-to-xyz").decode())
         with urllib.request.urlopen(address, timeout=30) as reply:

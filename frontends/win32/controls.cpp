@@ -118,6 +118,8 @@ LRESULT CALLBACK labelProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       InvalidateRect(hwnd, nullptr, FALSE);
       return result;
     }
+    case WM_GETFONT:  // as the system's controls answer it
+      return reinterpret_cast<LRESULT>(controlFont(hwnd));
     case WM_SETCURSOR: {
       const ControlDesign* design = controlDesignOf(hwnd);
       if (design && design->pointer == Pointer::Hand && LOWORD(lParam) == HTCLIENT) {
@@ -163,6 +165,8 @@ LRESULT CALLBACK groupBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
       InvalidateRect(hwnd, nullptr, TRUE);
       return result;
     }
+    case WM_GETFONT:
+      return reinterpret_cast<LRESULT>(controlFont(hwnd));
     // The controls inside a group box are its children: their notifications belong to the window.
     case WM_COMMAND:
     case WM_DRAWITEM:

@@ -9,6 +9,14 @@ target_link_options(kelo_broken_window PRIVATE -municode)
 target_link_libraries(kelo_broken_window PRIVATE kelo_win32)
 kelo_warnings(kelo_broken_window)
 
+# The program itself (same windows, same manifest) with the driver on a thread of its own
+# process; a console program, so that the driver's pipe is its stdin and stdout.
+add_executable(kelo_with_driver ${CMAKE_CURRENT_LIST_DIR}/win32/program_with_driver.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/win32/driver.cpp ${CMAKE_SOURCE_DIR}/resources/kelo.rc)
+target_compile_definitions(kelo_with_driver PRIVATE KELO_DRIVER_INSIDE_PROGRAM)
+target_link_libraries(kelo_with_driver PRIVATE kelo_win32)
+kelo_warnings(kelo_with_driver)
+
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 foreach(locale zh_CN.UTF-8 en_US.UTF-8)
   string(REGEX REPLACE "\\..*" "" short ${locale})

@@ -3,6 +3,7 @@
 // Texts cross the pipe as hex of their GB18030 bytes, so no code page stands in between.
 #include <windows.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <iostream>
 #include <sstream>
@@ -102,6 +103,82 @@ DWORD programThread() {
   return main ? GetWindowThreadProcessId(main, nullptr) : 0;
 }
 
+// The height, weight and face of the font a control draws with, which only a thread of the
+// program's own process can read (GDI handles belong to their process).
+std::string fontText(HWND control) {
+  auto font = reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0));
+  LOGFONTW lf{};
+  if (!font || !GetObjectW(font, sizeof lf, &lf)) return "err no font";
+  std::ostringstream out;
+  out << "ok " << lf.lfHeight << ' ' << lf.lfWeight << ' ' << hex(gbk(lf.lfFaceName));
+  return out.str();
+}
+
+// Sends WM_DPICHANGED as Windows does on a move to a screen of another DPI. Its suggested
+// rectangle is written into the window's process, which may be another one.
+std::string sendDpiChanged(HWND hwnd, int dpi, const RECT& suggested) {
+  DWORD pid = 0;
+  GetWindowThreadProcessId(hwnd, &pid);
+  HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_WRITE, FALSE, pid);
+  if (!process) return "err no process";
+  void* remote = VirtualAllocEx(process, nullptr, sizeof suggested, MEM_COMMIT | MEM_RESERVE,
+                                PAGE_READWRITE);
+  std::string answer = "err no memory";
+  if (remote && WriteProcessMemory(process, remote, &suggested, sizeof suggested, nullptr)) {
+    DWORD_PTR result = 0;
+    answer = SendMessageTimeoutW(hwnd, 0x02E0 /* WM_DPICHANGED */, MAKEWPARAM(dpi, dpi),
+                                 reinterpret_cast<LPARAM>(remote), SMTO_NORMAL, 60000, &result)
+                 ? "ok"
+                 : "err timeout";
+  }
+  if (remote) VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+  CloseHandle(process);
+  return answer;
+}
+
+// How many characters of a text the windows' caption font draws as the box of a missing
+// glyph, for lack of a font that has them (found by drawing each beside a private-use character,
+// which no font has).
+std::string missingCaptionGlyphs(std::wstring_view text) {
+  NONCLIENTMETRICSW metrics{};
+  metrics.cbSize = sizeof metrics;
+  if (!SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0)) {
+    return "err no metrics";
+  }
+  HFONT font = CreateFontIndirectW(&metrics.lfCaptionFont);
+  HDC dc = CreateCompatibleDC(nullptr);
+  constexpr int kSide = 64;
+  BITMAPINFO info{};
+  info.bmiHeader = {sizeof info.bmiHeader, kSide, -kSide, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+  void* bits = nullptr;
+  HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  if (!font || !dc || !bitmap) {
+    if (bitmap) DeleteObject(bitmap);
+    if (dc) DeleteDC(dc);
+    if (font) DeleteObject(font);
+    return "err no dc";
+  }
+  HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
+  HGDIOBJ oldFont = SelectObject(dc, font);
+  auto draw = [&](wchar_t c) {
+    RECT all{0, 0, kSide, kSide};
+    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    TextOutW(dc, 2, 2, &c, 1);
+    GdiFlush();
+    const auto* p = static_cast<const std::uint32_t*>(bits);
+    return std::vector<std::uint32_t>(p, p + kSide * kSide);
+  };
+  const std::vector<std::uint32_t> missing = draw(L'\uE000');
+  int count = 0;
+  for (wchar_t c : text) count += draw(c) == missing ? 1 : 0;
+  SelectObject(dc, oldFont);
+  SelectObject(dc, oldBitmap);
+  DeleteObject(bitmap);
+  DeleteDC(dc);
+  DeleteObject(font);
+  return "ok " + std::to_string(count);
+}
+
 std::string rectText(const RECT& r) {
   std::ostringstream out;
   out << r.left << ' ' << r.top << ' ' << r.right << ' ' << r.bottom;
@@ -183,7 +260,7 @@ std::string run(const std::string& line) {
     return out.str();
   }
   if (cmd == "rect" || cmd == "title" || cmd == "enabled" || cmd == "close" || cmd == "move" ||
-      cmd == "style" || cmd == "owner" || cmd == "client") {
+      cmd == "style" || cmd == "owner" || cmd == "client" || cmd == "dpi-changed") {
     std::string which;
     in >> which;
     HWND hwnd = findWindow(which);
@@ -214,6 +291,12 @@ std::string run(const std::string& line) {
       PostMessageW(hwnd, WM_CLOSE, 0, 0);
       return "ok";
     }
+    if (cmd == "dpi-changed") {  // dpi-changed <which> <dpi> <left> <top> <right> <bottom>
+      int dpi = 96;
+      RECT suggested{};
+      in >> dpi >> suggested.left >> suggested.top >> suggested.right >> suggested.bottom;
+      return sendDpiChanged(hwnd, dpi, suggested);
+    }
     int x = 0, y = 0;
     in >> x >> y;
     SetWindowPos(hwnd, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -221,12 +304,13 @@ std::string run(const std::string& line) {
   }
   if (cmd == "text" || cmd == "settext" || cmd == "click" || cmd == "post-click" ||
       cmd == "ctlrect" || cmd == "ctlstyle" || cmd == "press" || cmd == "focus-to" ||
-      cmd == "class" || cmd == "type") {
+      cmd == "class" || cmd == "type" || cmd == "font") {
     int id = 0;
     in >> id;
     HWND control = findControl(id);
     if (!control) return "err no control";
     if (cmd == "text") return "ok " + hex(gbk(textOf(control)));
+    if (cmd == "font") return fontText(control);  // font <id>: height weight face (own process)
     if (cmd == "class") {
       wchar_t cls[64]{};
       GetClassNameW(control, cls, 64);
@@ -306,6 +390,16 @@ std::string run(const std::string& line) {
     }
     return "ok";
   }
+  if (cmd == "gui-font") {  // the height of the system's default GUI font, as it is here
+    LOGFONTW lf{};
+    GetObjectW(GetStockObject(DEFAULT_GUI_FONT), sizeof lf, &lf);
+    return "ok " + std::to_string(lf.lfHeight);
+  }
+  if (cmd == "caption-missing") {  // caption-missing <hex>: see missingCaptionGlyphs
+    std::string bytes;
+    in >> bytes;
+    return missingCaptionGlyphs(wide(unhex(bytes)));
+  }
   if (cmd == "clipboard") return "ok " + clipboardText();
   if (cmd == "set-clipboard") {
     std::string bytes;
@@ -342,7 +436,9 @@ std::string run(const std::string& line) {
 
 }  // namespace
 
-int main() {
+// Answers the commands on stdin until "quit" or the end of the input. The driver runs it as a
+// program of its own, or on a thread inside the program under test (which reads fonts).
+void serveDriverCommands() {
   std::string line;
   std::cout.setf(std::ios::unitbuf);
   while (std::getline(std::cin, line)) {
@@ -352,5 +448,11 @@ int main() {
     std::cout << answer << '\n';
     if (answer == "bye") break;
   }
+}
+
+#ifndef KELO_DRIVER_INSIDE_PROGRAM
+int main() {
+  serveDriverCommands();
   return 0;
 }
+#endif

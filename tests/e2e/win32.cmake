@@ -28,3 +28,14 @@ foreach(locale zh_CN.UTF-8 en_US.UTF-8)
   set_tests_properties(win32_e2e_${short} PROPERTIES LABELS e2e TIMEOUT 900 RUN_SERIAL TRUE
     RESOURCE_LOCK kelo_standin ENVIRONMENT KELO_STANDIN_PORT=${KELO_STANDIN_PORT})
 endforeach()
+
+# The program on screens of 120 and 144 DPI, each under a Wine prefix of its own (made once).
+foreach(dpi 120 144)
+  add_test(NAME win32_e2e_dpi${dpi}
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/e2e/win32/e2e_win32_dpi.py
+      --exe $<TARGET_FILE:kelo> --driver $<TARGET_FILE:kelo_driver>
+      --program-with-driver $<TARGET_FILE:kelo_with_driver>
+      --banner ${CMAKE_SOURCE_DIR}/resources/banner.gif
+      --dpi ${dpi} --work ${CMAKE_BINARY_DIR}/e2e-dpi${dpi})
+  set_tests_properties(win32_e2e_dpi${dpi} PROPERTIES LABELS e2e TIMEOUT 900 RUN_SERIAL TRUE)
+endforeach()

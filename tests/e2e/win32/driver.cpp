@@ -304,7 +304,7 @@ std::string run(const std::string& line) {
   }
   if (cmd == "text" || cmd == "settext" || cmd == "click" || cmd == "post-click" ||
       cmd == "ctlrect" || cmd == "ctlstyle" || cmd == "press" || cmd == "focus-to" ||
-      cmd == "class" || cmd == "type" || cmd == "font") {
+      cmd == "class" || cmd == "type" || cmd == "font" || cmd == "ctlclient") {
     int id = 0;
     in >> id;
     HWND control = findControl(id);
@@ -363,6 +363,11 @@ std::string run(const std::string& line) {
       return out.str();
     }
     RECT r{};
+    if (cmd == "ctlclient") {  // the control's client area, in screen coordinates
+      GetClientRect(control, &r);
+      MapWindowPoints(control, nullptr, reinterpret_cast<POINT*>(&r), 2);
+      return "ok " + rectText(r);
+    }
     GetWindowRect(control, &r);
     return "ok " + rectText(r);
   }

@@ -14,7 +14,9 @@ using GetDpiForMonitorFn = HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*);
 template <typename Fn>
 Fn lookUp(const wchar_t* module, const char* name) {
   HMODULE handle = GetModuleHandleW(module);
-  if (!handle) handle = LoadLibraryW(module);  // shcore is not loaded by default; never freed
+  // shcore is not loaded by default. Only the system's copy: where it does not exist (Windows 7)
+  // a file of that name beside the program must not be loaded instead. Never freed.
+  if (!handle) handle = LoadLibraryExW(module, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
   if (!handle) return nullptr;
   return reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(handle, name)));
 }

@@ -20,10 +20,11 @@ constexpr UINT kGetDpiScaledSize = 0x02E4;  // WM_GETDPISCALEDSIZE
 // The window has come onto a screen of another DPI: the controls are laid out again and the
 // window takes the rectangle Windows suggests (its size is the design's at that DPI, see
 // kGetDpiScaledSize), which keeps it under the pointer while it is dragged across.
-void moveToDpi(HWND hwnd, UINT dpi, const RECT& suggested) {
+void moveToDpi(HWND hwnd, UINT dpi, const RECT* suggested) {
   if (LiveWindow* window = liveWindow(hwnd); window && dpi) layOutAtDpi(*window, dpi);
-  SetWindowPos(hwnd, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
-               suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  if (!suggested) return;
+  SetWindowPos(hwnd, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
+               suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 LRESULT editColours(HWND control, HDC dc) {
@@ -99,7 +100,7 @@ LRESULT CALLBACK topWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
       return TRUE;
     }
     case kDpiChanged:
-      moveToDpi(hwnd, HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+      moveToDpi(hwnd, HIWORD(wParam), reinterpret_cast<const RECT*>(lParam));
       return 0;
     case WM_CLOSE:
       restoreBeforeModalCloses(hwnd);

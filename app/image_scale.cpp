@@ -47,24 +47,28 @@ std::vector<Taps> tapsFor(int from, int to) {
   return axis;
 }
 
+std::size_t byteCount(int width, int height) {
+  return static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
+}
+
 }  // namespace
 
 GifImage scaledImage(const GifImage& image, int width, int height) {
   GifImage out;
   out.complete = image.complete;
-  const auto size = [](int w, int h) { return static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4; };
-  if (image.width <= 0 || image.height <= 0 || image.bgra.size() != size(image.width, image.height) ||
-      width <= 0 || height <= 0 || width > kMaxScaledSide || height > kMaxScaledSide) {
+  if (image.width <= 0 || image.height <= 0 ||
+      image.bgra.size() != byteCount(image.width, image.height) || width <= 0 || height <= 0 ||
+      width > kMaxScaledSide || height > kMaxScaledSide) {
     return out;
   }
   if (width == image.width && height == image.height) return image;
 
   // Rows first, into a buffer of the target's width and the source's height.
   const std::vector<Taps> across = tapsFor(image.width, width);
-  std::vector<double> rows(size(width, image.height));
+  std::vector<double> rows(byteCount(width, image.height));
   for (int y = 0; y < image.height; ++y) {
-    const std::uint8_t* src = image.bgra.data() + size(image.width, y);
-    double* dst = rows.data() + size(width, y);
+    const std::uint8_t* src = image.bgra.data() + byteCount(image.width, y);
+    double* dst = rows.data() + byteCount(width, y);
     for (int x = 0; x < width; ++x) {
       const Taps& t = across[static_cast<std::size_t>(x)];
       for (std::size_t i = 0; i < t.weights.size(); ++i) {
@@ -76,14 +80,15 @@ GifImage scaledImage(const GifImage& image, int width, int height) {
   const std::vector<Taps> down = tapsFor(image.height, height);
   out.width = width;
   out.height = height;
-  out.bgra.assign(size(width, height), 0);
+  out.bgra.assign(byteCount(width, height), 0);
   for (int y = 0; y < height; ++y) {
     const Taps& t = down[static_cast<std::size_t>(y)];
-    std::uint8_t* dst = out.bgra.data() + size(width, y);
+    std::uint8_t* dst = out.bgra.data() + byteCount(width, y);
     for (int x = 0; x < width * 4; ++x) {
       double v = 0;
       for (std::size_t i = 0; i < t.weights.size(); ++i) {
-        v += t.weights[i] * rows[size(width, t.first + static_cast<int>(i)) + static_cast<std::size_t>(x)];
+        const std::size_t row = byteCount(width, t.first + static_cast<int>(i));
+        v += t.weights[i] * rows[row + static_cast<std::size_t>(x)];
       }
       dst[x] = static_cast<std::uint8_t>(std::clamp(std::lround(v), 0L, 255L));
     }

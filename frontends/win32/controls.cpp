@@ -198,8 +198,8 @@ LRESULT CALLBACK picBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   return DefWindowProcW(hwnd, msg, wParam, lParam);
 }
 
-// The sunken edge the system gives an edit box is two pixels at any DPI; above 96 DPI the box
-// gets a frame as thick as the design's two pixels scaled, drawn by the skin.
+// The sunken edge the system gives an edit box is two pixels at any DPI; at another DPI than 96
+// the box gets a frame as thick as the design's two pixels scaled, drawn by the skin.
 LRESULT CALLBACK editSubclassProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR,
                                   DWORD_PTR) {
   const UINT dpi = controlDpi(hwnd);

@@ -120,12 +120,13 @@ void drawGroupBox(HDC dc, const RECT& bounds, std::wstring_view caption, HFONT f
 
   if (!caption.empty()) {
     const int indent = atDpi(9, dpi);
-    RECT gap{bounds.left + atDpi(7, dpi), bounds.top, bounds.left + indent + extent.cx + atDpi(2, dpi),
-             bounds.top + tm.tmHeight};
+    RECT gap{bounds.left + atDpi(7, dpi), bounds.top,
+             bounds.left + indent + extent.cx + atDpi(2, dpi), bounds.top + tm.tmHeight};
     fillSolid(dc, gap, GetSysColor(COLOR_BTNFACE));
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, RGB(captionColour.red, captionColour.green, captionColour.blue));
-    RECT text{bounds.left + indent, bounds.top, bounds.right - atDpi(8, dpi), bounds.top + tm.tmHeight};
+    RECT text{bounds.left + indent, bounds.top, bounds.right - atDpi(8, dpi),
+              bounds.top + tm.tmHeight};
     DrawTextW(dc, caption.data(), static_cast<int>(caption.size()), &text,
               DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
   }

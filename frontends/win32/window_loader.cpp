@@ -100,7 +100,10 @@ HWND loadWindow(const WindowDesign& design, HWND owner) {
   const SIZE size = windowSizeAt(design, window.dpi);
   if (window.dpi != kDesignDpi) {
     // Centred as the design says, with the size at this DPI.
-    at = {(GetSystemMetrics(SM_CXSCREEN) - size.cx) / 2, (GetSystemMetrics(SM_CYSCREEN) - size.cy) / 2};
+    WindowDesign scaled = design;
+    scaled.width = size.cx;
+    scaled.height = size.cy;
+    at = centredPosition(scaled, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
   }
 
   for (const ControlDesign& c : design.controls) {

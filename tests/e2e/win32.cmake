@@ -39,3 +39,9 @@ foreach(dpi 120 144)
       --dpi ${dpi} --work ${CMAKE_BINARY_DIR}/e2e-dpi${dpi})
   set_tests_properties(win32_e2e_dpi${dpi} PROPERTIES LABELS e2e TIMEOUT 900 RUN_SERIAL TRUE)
 endforeach()
+
+# kelo.exe loads on every Windows it is made for: no DLL or call of a newer Windows imported.
+add_test(NAME win32_imports
+  COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/e2e/win32/check_imports.py
+    ${CMAKE_OBJDUMP} $<TARGET_FILE:kelo>)
+set_tests_properties(win32_imports PROPERTIES LABELS unit)

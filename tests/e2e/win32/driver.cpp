@@ -136,6 +136,52 @@ std::string sendDpiChanged(HWND hwnd, int dpi, const RECT& suggested) {
   return answer;
 }
 
+// What WM_GETDPISCALEDSIZE answers: the outer size a window wants at a DPI, before Windows
+// moves it to a screen of that DPI. The size travels through the window's process.
+std::string dpiScaledSize(HWND hwnd, int dpi) {
+  DWORD pid = 0;
+  GetWindowThreadProcessId(hwnd, &pid);
+  HANDLE process =
+      OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_WRITE | PROCESS_VM_READ, FALSE, pid);
+  if (!process) return "err no process";
+  SIZE size{};
+  void* remote = VirtualAllocEx(process, nullptr, sizeof size, MEM_COMMIT | MEM_RESERVE,
+                                PAGE_READWRITE);
+  std::string answer = "err no memory";
+  DWORD_PTR result = 0;
+  if (remote && WriteProcessMemory(process, remote, &size, sizeof size, nullptr)) {
+    answer = "err timeout";
+    if (SendMessageTimeoutW(hwnd, 0x02E4 /* WM_GETDPISCALEDSIZE */, static_cast<WPARAM>(dpi),
+                            reinterpret_cast<LPARAM>(remote), SMTO_NORMAL, 60000, &result)) {
+      answer = "err unread";
+      if (ReadProcessMemory(process, remote, &size, sizeof size, nullptr)) {
+        answer = "ok " + std::to_string(result) + ' ' + std::to_string(size.cx) + ' ' +
+                 std::to_string(size.cy);
+      }
+    }
+  }
+  if (remote) VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+  CloseHandle(process);
+  return answer;
+}
+
+// The DPI awareness of this process's thread (0 unaware, 1 system, 2 per monitor), and whether
+// it is the second version of per-monitor awareness; the calls exist from Windows 10 1607.
+std::string dpiAwareness() {
+  using Context = HANDLE;
+  HMODULE user32 = GetModuleHandleW(L"user32.dll");
+  auto get = reinterpret_cast<Context(WINAPI*)()>(
+      reinterpret_cast<void*>(GetProcAddress(user32, "GetThreadDpiAwarenessContext")));
+  auto awareness = reinterpret_cast<int(WINAPI*)(Context)>(
+      reinterpret_cast<void*>(GetProcAddress(user32, "GetAwarenessFromDpiAwarenessContext")));
+  auto equal = reinterpret_cast<BOOL(WINAPI*)(Context, Context)>(
+      reinterpret_cast<void*>(GetProcAddress(user32, "AreDpiAwarenessContextsEqual")));
+  if (!get || !awareness || !equal) return "err no calls";
+  Context context = get();
+  const bool v2 = equal(context, reinterpret_cast<Context>(-4));  // ..._PER_MONITOR_AWARE_V2
+  return "ok " + std::to_string(awareness(context)) + (v2 ? " v2" : " v1");
+}
+
 // How many characters of a text the windows' caption font draws as the box of a missing
 // glyph, for lack of a font that has them (found by drawing each beside a private-use character,
 // which no font has).
@@ -260,7 +306,8 @@ std::string run(const std::string& line) {
     return out.str();
   }
   if (cmd == "rect" || cmd == "title" || cmd == "enabled" || cmd == "close" || cmd == "move" ||
-      cmd == "style" || cmd == "owner" || cmd == "client" || cmd == "dpi-changed") {
+      cmd == "style" || cmd == "owner" || cmd == "client" || cmd == "dpi-changed" ||
+      cmd == "dpi-scaled-size") {
     std::string which;
     in >> which;
     HWND hwnd = findWindow(which);
@@ -290,6 +337,11 @@ std::string run(const std::string& line) {
     if (cmd == "close") {
       PostMessageW(hwnd, WM_CLOSE, 0, 0);
       return "ok";
+    }
+    if (cmd == "dpi-scaled-size") {  // dpi-scaled-size <which> <dpi>: answered size
+      int dpi = 96;
+      in >> dpi;
+      return dpiScaledSize(hwnd, dpi);
     }
     if (cmd == "dpi-changed") {  // dpi-changed <which> <dpi> <left> <top> <right> <bottom>
       int dpi = 96;
@@ -395,6 +447,7 @@ std::string run(const std::string& line) {
     }
     return "ok";
   }
+  if (cmd == "dpi-awareness") return dpiAwareness();  // this process's: see dpiAwareness
   if (cmd == "gui-font") {  // the height of the system's default GUI font, as it is here
     LOGFONTW lf{};
     GetObjectW(GetStockObject(DEFAULT_GUI_FONT), sizeof lf, &lf);

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """The Windows program on a screen of another DPI, under a Wine prefix of its own set to that DPI:
 the windows' outer sizes, every control's rectangle, the fonts, the edit frames and the banner are
-the designs' scaled by DPI/96, and a move to a screen of another DPI (WM_DPICHANGED, sent by the
-driver: Wine has one DPI for all its screens) lays the window out again.
+the designs' scaled by DPI/96, and a move to a screen of another DPI (WM_GETDPISCALEDSIZE and
+WM_DPICHANGED, sent by the driver: Wine has one DPI for all its screens and never sends them)
+lays the window out again.
 
 Two short runs: the program itself with driver.exe beside it, and the program with the driver on
 a thread inside it, which alone can read the fonts of its controls."""
@@ -187,6 +188,16 @@ class FontsAndDpiChanges(unittest.TestCase):
         self.assertEqual(self.fonts([ABOUT_LABEL1]), {ABOUT_LABEL1: (SONG, -at(12, ARGS.dpi))})
         self.d("close about")
         self.d("gone about 10000")
+
+    def test_the_manifest_makes_the_program_aware_of_each_monitors_dpi(self):
+        # Per monitor (2). Wine keeps the awareness, not which version was asked for, so the
+        # second version cannot be told from the first here.
+        self.assertEqual(self.d("dpi-awareness").split()[0], "2")
+
+    def test_before_a_move_the_window_asks_for_the_designs_size_at_the_new_dpi(self):
+        for new_dpi in (96, 120, 144, 192, 240):
+            self.assertEqual(self.d.ints(f"dpi-scaled-size main {new_dpi}"),
+                             [1, at(MAIN_SIZE[0], new_dpi), at(MAIN_SIZE[1], new_dpi)], new_dpi)
 
     def test_a_move_to_a_screen_of_another_dpi_lays_the_window_out_again(self):
         dpi = ARGS.dpi

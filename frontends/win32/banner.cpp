@@ -1,10 +1,13 @@
-// The About window's banner: the GIF resource, decoded once, drawn opaque at its natural size.
+// The About window's banner: the GIF resource, decoded once, drawn opaque at its natural size
+// scaled to the screen's DPI.
 #include "frontends/win32/banner.h"
 
 #include <optional>
 #include <span>
 
 #include "app/gif_image.h"
+#include "app/image_scale.h"
+#include "frontends/win32/dpi.h"
 
 namespace kelo::win32 {
 namespace {
@@ -25,11 +28,25 @@ const std::optional<GifImage>& banner() {
   return image;
 }
 
+// The banner at a DPI, scaled once for the last DPI asked for (a window is at one DPI at a time).
+const GifImage* bannerAt(UINT dpi) {
+  const std::optional<GifImage>& image = banner();
+  if (!image || image->width <= 0 || image->height <= 0) return nullptr;
+  if (dpi == kDesignDpi) return &*image;
+  static UINT scaledDpi = 0;
+  static GifImage scaled;
+  if (scaledDpi != dpi) {
+    scaled = scaledImage(*image, atDpi(image->width, dpi), atDpi(image->height, dpi));
+    scaledDpi = dpi;
+  }
+  return scaled.width > 0 ? &scaled : nullptr;
+}
+
 }  // namespace
 
-void drawBanner(HDC dc, int x, int y) {
-  const std::optional<GifImage>& image = banner();
-  if (!image || image->width <= 0 || image->height <= 0) return;
+void drawBanner(HDC dc, int x, int y, UINT dpi) {
+  const GifImage* image = bannerAt(dpi);
+  if (!image) return;
   BITMAPINFO info{};
   info.bmiHeader.biSize = sizeof info.bmiHeader;
   info.bmiHeader.biWidth = image->width;

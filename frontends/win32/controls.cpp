@@ -8,6 +8,8 @@
 #include "app/commands.h"
 #include "frontends/win32/banner.h"
 #include "frontends/win32/control_classes.h"
+#include "frontends/win32/dpi.h"
+#include "frontends/win32/dpi_layout.h"
 #include "frontends/win32/live_window.h"
 #include "frontends/win32/program.h"
 #include "frontends/win32/skin.h"
@@ -72,9 +74,10 @@ void paintLabel(HWND hwnd, HDC dc) {
   SelectInDc font(dc, controlFont(hwnd));
   SetBkMode(dc, TRANSPARENT);
   const bool wrapped = design && design->wordWrap;
+  const UINT dpi = controlDpi(hwnd);
   TEXTMETRICW tm{};
   GetTextMetricsW(dc, &tm);
-  const int pitch = design && design->font ? design->font->height : tm.tmHeight;
+  const int pitch = design && design->font ? atDpi(design->font->height, dpi) : tm.tmHeight;
   auto draw = [&](RECT at, COLORREF colour) {
     SetTextColor(dc, colour);
     if (wrapped) {
@@ -86,7 +89,8 @@ void paintLabel(HWND hwnd, HDC dc) {
   };
   if (design && design->engraved) {
     RECT shadow = r;
-    OffsetRect(&shadow, 1, 1);
+    const int offset = atDpi(1, dpi);
+    OffsetRect(&shadow, offset, offset);
     draw(shadow, RGB(255, 255, 255));
   }
   draw(r, RGB(0, 0, 0));
@@ -114,6 +118,8 @@ LRESULT CALLBACK labelProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       InvalidateRect(hwnd, nullptr, FALSE);
       return result;
     }
+    case WM_GETFONT:  // as the system's controls answer it
+      return reinterpret_cast<LRESULT>(controlFont(hwnd));
     case WM_SETCURSOR: {
       const ControlDesign* design = controlDesignOf(hwnd);
       if (design && design->pointer == Pointer::Hand && LOWORD(lParam) == HTCLIENT) {
@@ -144,7 +150,8 @@ LRESULT CALLBACK groupBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
       GetClientRect(hwnd, &r);
       const ControlDesign* design = controlDesignOf(hwnd);
       skin::drawGroupBox(paint.dc(), r, windowTextWide(hwnd), controlFont(hwnd),
-                         design && design->textColour ? *design->textColour : Rgb{0, 0, 0});
+                         design && design->textColour ? *design->textColour : Rgb{0, 0, 0},
+                         controlDpi(hwnd));
       return 0;
     }
     case WM_ERASEBKGND: {
@@ -158,6 +165,8 @@ LRESULT CALLBACK groupBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
       InvalidateRect(hwnd, nullptr, TRUE);
       return result;
     }
+    case WM_GETFONT:
+      return reinterpret_cast<LRESULT>(controlFont(hwnd));
     // The controls inside a group box are its children: their notifications belong to the window.
     case WM_COMMAND:
     case WM_DRAWITEM:
@@ -178,7 +187,7 @@ LRESULT CALLBACK picBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       RECT r{};
       GetClientRect(hwnd, &r);
       fillButtonFace(paint.dc(), r);
-      drawBanner(paint.dc(), 0, 0);
+      drawBanner(paint.dc(), 0, 0, controlDpi(hwnd));
       return 0;
     }
     case WM_ERASEBKGND:
@@ -189,10 +198,23 @@ LRESULT CALLBACK picBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   return DefWindowProcW(hwnd, msg, wParam, lParam);
 }
 
+// The sunken edge the system gives an edit box is two pixels at any DPI; at another DPI than 96
+// the box gets a frame as thick as the design's two pixels scaled, drawn by the skin.
 LRESULT CALLBACK editSubclassProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR,
                                   DWORD_PTR) {
+  const UINT dpi = controlDpi(hwnd);
+  if (msg == WM_NCCALCSIZE && dpi != kDesignDpi) {
+    // Both forms of the message start with the window's rectangle, which becomes the client's.
+    RECT* r = wParam ? &reinterpret_cast<NCCALCSIZE_PARAMS*>(lParam)->rgrc[0]
+                     : reinterpret_cast<RECT*>(lParam);
+    const int frame = editFrameAt(dpi);
+    InflateRect(r, -frame, -frame);
+    if (r->right < r->left) r->right = r->left;
+    if (r->bottom < r->top) r->bottom = r->top;
+    return 0;
+  }
   LRESULT result = DefSubclassProc(hwnd, msg, wParam, lParam);
-  if (msg == WM_NCPAINT) skin::drawEditFrame(hwnd);
+  if (msg == WM_NCPAINT) skin::drawEditFrame(hwnd, dpi);
   return result;
 }
 

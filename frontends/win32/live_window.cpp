@@ -66,8 +66,14 @@ HFONT controlFont(HWND control) {
   if (window) {
     auto it = window->fonts.find(static_cast<ControlId>(GetDlgCtrlID(control)));
     if (it != window->fonts.end()) return it->second.get();
+    if (window->guiFont) return window->guiFont.get();
   }
   return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+}
+
+UINT controlDpi(HWND control) {
+  LiveWindow* window = liveWindow(GetAncestor(control, GA_ROOT));
+  return window ? window->dpi : kDesignDpi;
 }
 
 }  // namespace kelo::win32

@@ -1,5 +1,5 @@
-// The windows of the program that exist now, each with its design, its controls and the fonts
-// its controls use. Closing the last one ends the message loop.
+// The windows of the program that exist now, each with its design, its controls, the DPI it is
+// laid out at and the fonts its controls use. Closing the last one ends the message loop.
 #pragma once
 
 #include <windows.h>
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/design.h"
+#include "frontends/win32/dpi.h"
 #include "frontends/win32/win_handles.h"
 
 namespace kelo::win32 {
@@ -17,7 +18,9 @@ struct LiveWindow {
   const WindowDesign* design = nullptr;
   HWND hwnd = nullptr;
   std::map<ControlId, HWND> controls;
-  std::map<ControlId, UniqueFont> fonts;  // the controls' own fonts
+  UINT dpi = kDesignDpi;                  // of the screen the window is laid out for
+  std::map<ControlId, UniqueFont> fonts;  // the controls' own fonts, at that DPI
+  UniqueFont guiFont;                     // the default GUI font at that DPI; none: the stock one
   HWND lastFocus = nullptr;               // the focus when the window was last deactivated
 };
 
@@ -34,7 +37,9 @@ std::vector<HWND> liveWindowHandles();
 HWND controlHandle(ControlId id);
 // The design record of a control window of ours, or nullptr.
 const ControlDesign* controlDesignOf(HWND control);
-// The font a control draws with: its own, or the default GUI font.
+// The font a control draws with: its own, or the default GUI font, both at its window's DPI.
 HFONT controlFont(HWND control);
+// The DPI a control's window is laid out at; 96 for a window that is not ours.
+UINT controlDpi(HWND control);
 
 }  // namespace kelo::win32

@@ -4,6 +4,8 @@
 #include <algorithm>
 
 #include "app/skin_scheme.h"
+#include "frontends/win32/dpi.h"
+#include "frontends/win32/dpi_layout.h"
 #include "frontends/win32/win_handles.h"
 
 namespace kelo::win32::skin {
@@ -63,7 +65,8 @@ void setScheme(int scheme) { g_scheme = skinScheme(scheme) ? scheme : 0; }
 
 bool isOn() { return g_scheme != 0; }
 
-void drawButton(const DRAWITEMSTRUCT& item, std::wstring_view caption, HFONT font, bool hot) {
+void drawButton(const DRAWITEMSTRUCT& item, std::wstring_view caption, HFONT font, bool hot,
+                UINT dpi) {
   HDC dc = item.hDC;
   RECT r = item.rcItem;
   const bool pressed = (item.itemState & ODS_SELECTED) != 0;
@@ -86,18 +89,20 @@ void drawButton(const DRAWITEMSTRUCT& item, std::wstring_view caption, HFONT fon
     DrawFrameControl(dc, &r, DFC_BUTTON, state);
   }
 
-  RECT text{r.left + 3, r.top + 2, r.right - 3, r.bottom - 2};
-  if (pressed) OffsetRect(&text, 1, 1);
+  // The insets are design pixels; the frame lines stay one pixel thin, as the system's do.
+  const int side = atDpi(3, dpi), edge = atDpi(2, dpi), shift = atDpi(1, dpi);
+  RECT text{r.left + side, r.top + edge, r.right - side, r.bottom - edge};
+  if (pressed) OffsetRect(&text, shift, shift);
   drawCaption(dc, text, caption, font, GetSysColor(COLOR_BTNTEXT), disabled);
 
   if (focused && !(item.itemState & ODS_NOFOCUSRECT)) {
-    RECT focus{r.left + 3, r.top + 3, r.right - 3, r.bottom - 3};
+    RECT focus{r.left + side, r.top + side, r.right - side, r.bottom - side};
     DrawFocusRect(dc, &focus);
   }
 }
 
 void drawGroupBox(HDC dc, const RECT& bounds, std::wstring_view caption, HFONT font,
-                  Rgb captionColour) {
+                  Rgb captionColour, UINT dpi) {
   SelectInDc selected(dc, font ? static_cast<HGDIOBJ>(font) : GetStockObject(DEFAULT_GUI_FONT));
   TEXTMETRICW tm{};
   GetTextMetricsW(dc, &tm);
@@ -114,26 +119,38 @@ void drawGroupBox(HDC dc, const RECT& bounds, std::wstring_view caption, HFONT f
   }
 
   if (!caption.empty()) {
-    RECT gap{bounds.left + 7, bounds.top, bounds.left + 9 + extent.cx + 2, bounds.top + tm.tmHeight};
+    const int indent = atDpi(9, dpi);
+    RECT gap{bounds.left + atDpi(7, dpi), bounds.top,
+             bounds.left + indent + extent.cx + atDpi(2, dpi), bounds.top + tm.tmHeight};
     fillSolid(dc, gap, GetSysColor(COLOR_BTNFACE));
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, RGB(captionColour.red, captionColour.green, captionColour.blue));
-    RECT text{bounds.left + 9, bounds.top, bounds.right - 8, bounds.top + tm.tmHeight};
+    RECT text{bounds.left + indent, bounds.top, bounds.right - atDpi(8, dpi),
+              bounds.top + tm.tmHeight};
     DrawTextW(dc, caption.data(), static_cast<int>(caption.size()), &text,
               DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
   }
 }
 
-void drawEditFrame(HWND edit) {
-  if (!isOn()) return;
+void drawEditFrame(HWND edit, UINT dpi) {
+  // Off, the system's sunken edge stays; above 96 DPI the frame is wider than that edge and the
+  // rest of it is filled with the box's white.
+  const int thickness = editFrameAt(dpi);
+  const int line = isOn() ? atDpi(1, dpi) : 2;
+  if (!isOn() && thickness <= line) return;
   WindowDc wdc(edit);
   if (!wdc.dc()) return;
   RECT r{};
   GetWindowRect(edit, &r);
   OffsetRect(&r, -r.left, -r.top);
-  frameRect(wdc.dc(), r, toColorref(current().frame));
-  RECT inner{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1};
-  frameRect(wdc.dc(), inner, RGB(255, 255, 255));
+  for (int i = 0; i < thickness; ++i) {
+    if (i >= line) {
+      frameRect(wdc.dc(), r, RGB(255, 255, 255));
+    } else if (isOn()) {
+      frameRect(wdc.dc(), r, toColorref(current().frame));
+    }
+    InflateRect(&r, -1, -1);
+  }
 }
 
 }  // namespace kelo::win32::skin

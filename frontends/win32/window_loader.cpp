@@ -6,20 +6,14 @@
 
 #include "app/commands.h"
 #include "frontends/win32/control_classes.h"
+#include "frontends/win32/dpi.h"
+#include "frontends/win32/dpi_layout.h"
 #include "frontends/win32/live_window.h"
 #include "frontends/win32/program.h"
 #include "frontends/win32/wide_text.h"
 
 namespace kelo::win32 {
 namespace {
-
-UniqueFont createFont(const FontSpec& design) {
-  // A negative height asks for the character height, not the cell height.
-  return UniqueFont(CreateFontW(-design.height, 0, 0, 0, design.weight, design.italic, design.underline,
-                                design.strikeOut, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                                CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
-                                toWide(design.face).c_str()));
-}
 
 struct ClassAndStyle {
   const wchar_t* className;
@@ -54,16 +48,19 @@ HWND createControl(LiveWindow& window, const ControlDesign& c) {
     parent = it->second;
   }
   ClassAndStyle cls = classFor(c);
+  const RECT at = controlRectAt(c, window.dpi);
   HWND hwnd = CreateWindowExW(cls.exStyle, cls.className, toWide(c.text).c_str(),
-                              WS_CHILD | cls.style, c.x, c.y, c.width, c.height, parent,
+                              WS_CHILD | cls.style, at.left, at.top, at.right - at.left,
+                              at.bottom - at.top, parent,
                               reinterpret_cast<HMENU>(static_cast<INT_PTR>(c.id)),
                               programInstance(), nullptr);
   if (!hwnd) return nullptr;
   window.controls[c.id] = hwnd;
 
-  HFONT font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+  HFONT font = window.guiFont ? window.guiFont.get()
+                               : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
   if (c.font) {
-    UniqueFont own = createFont(*c.font);
+    UniqueFont own = designFontAt(*c.font, window.dpi);
     if (own) {
       font = own.get();
       window.fonts[c.id] = std::move(own);
@@ -74,6 +71,11 @@ HWND createControl(LiveWindow& window, const ControlDesign& c) {
   if (c.type == ControlType::EditBox) {
     SendMessageW(hwnd, EM_SETLIMITTEXT, 0, 0);  // 0: as long as the system allows
     subclassEditBox(hwnd);
+    // The subclass gives the frame its thickness at the DPI: have it measured again.
+    if (window.dpi != kDesignDpi) {
+      SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
+                   SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    }
   } else if (c.type == ControlType::Button) {
     subclassButton(hwnd);
   }
@@ -91,6 +93,18 @@ HWND loadWindow(const WindowDesign& design, HWND owner) {
                               programInstance(), nullptr);
   if (!hwnd) return nullptr;
   LiveWindow& window = addLiveWindow(design, hwnd);
+  // The window was made where it will stand, so it knows its screen's DPI now; the design's
+  // pixels are 96 DPI pixels.
+  window.dpi = windowDpi(hwnd);
+  window.guiFont = guiFontAt(window.dpi);
+  const SIZE size = windowSizeAt(design, window.dpi);
+  if (window.dpi != kDesignDpi) {
+    // Centred as the design says, with the size at this DPI.
+    WindowDesign scaled = design;
+    scaled.width = size.cx;
+    scaled.height = size.cy;
+    at = centredPosition(scaled, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+  }
 
   for (const ControlDesign& c : design.controls) {
     if (!createControl(window, c)) {
@@ -102,8 +116,7 @@ HWND loadWindow(const WindowDesign& design, HWND owner) {
 
   ApplySkin(programSeam());  // the created event: every control exists, the window is hidden
 
-  SetWindowPos(hwnd, nullptr, at.x, at.y, design.width, design.height,
-               SWP_NOZORDER | SWP_NOACTIVATE);
+  SetWindowPos(hwnd, nullptr, at.x, at.y, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
   ShowWindow(hwnd, SW_SHOW);
   UpdateWindow(hwnd);
   return hwnd;

@@ -15,6 +15,14 @@ target_link_options(kelo_short_bounds PRIVATE -municode)
 target_link_libraries(kelo_short_bounds PRIVATE kelo_win32)
 kelo_warnings(kelo_short_bounds)
 
+# The program itself (same windows, same manifest) with the driver on a thread of its own
+# process; a console program, so that the driver's pipe is its stdin and stdout.
+add_executable(kelo_with_driver ${CMAKE_CURRENT_LIST_DIR}/win32/program_with_driver.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/win32/driver.cpp ${CMAKE_SOURCE_DIR}/resources/kelo.rc)
+target_compile_definitions(kelo_with_driver PRIVATE KELO_DRIVER_INSIDE_PROGRAM)
+target_link_libraries(kelo_with_driver PRIVATE kelo_win32)
+kelo_warnings(kelo_with_driver)
+
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 foreach(locale zh_CN.UTF-8 en_US.UTF-8)
   string(REGEX REPLACE "\\..*" "" short ${locale})
@@ -31,3 +39,20 @@ foreach(locale zh_CN.UTF-8 en_US.UTF-8)
   set_tests_properties(win32_e2e_${short} PROPERTIES LABELS e2e TIMEOUT 900 RUN_SERIAL TRUE
     RESOURCE_LOCK kelo_standin ENVIRONMENT KELO_STANDIN_PORT=${KELO_STANDIN_PORT})
 endforeach()
+
+# The program on screens of 120 and 144 DPI, each under a Wine prefix of its own (made once).
+foreach(dpi 120 144)
+  add_test(NAME win32_e2e_dpi${dpi}
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/e2e/win32/e2e_win32_dpi.py
+      --exe $<TARGET_FILE:kelo> --driver $<TARGET_FILE:kelo_driver>
+      --program-with-driver $<TARGET_FILE:kelo_with_driver>
+      --banner ${CMAKE_SOURCE_DIR}/resources/banner.gif
+      --dpi ${dpi} --work ${CMAKE_BINARY_DIR}/e2e-dpi${dpi})
+  set_tests_properties(win32_e2e_dpi${dpi} PROPERTIES LABELS e2e TIMEOUT 900 RUN_SERIAL TRUE)
+endforeach()
+
+# kelo.exe loads on every Windows it is made for: no DLL or call of a newer Windows imported.
+add_test(NAME win32_imports
+  COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/e2e/win32/check_imports.py
+    ${CMAKE_OBJDUMP} $<TARGET_FILE:kelo>)
+set_tests_properties(win32_imports PROPERTIES LABELS unit)

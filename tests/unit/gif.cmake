@@ -1,4 +1,4 @@
-# Unit tests of the GIF decoder.
+# Unit tests of the GIF decoder and the picture scaler.
 
 # The banner is compiled into the test so the Windows binary needs no path to the source tree
 # under Wine.
@@ -15,5 +15,6 @@ kelo_unit_test(gif_tests
     unit/gif/gif_builder.cpp
     unit/gif/gif_decode_test.cpp
     unit/gif/gif_malformed_test.cpp
+    unit/gif/image_scale_test.cpp
     ${CMAKE_CURRENT_BINARY_DIR}/generated/banner_fixture.cpp
   LIBS kelo_gif)

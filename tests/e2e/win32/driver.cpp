@@ -3,6 +3,7 @@
 // Texts cross the pipe as hex of their GB18030 bytes, so no code page stands in between.
 #include <windows.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <iostream>
 #include <sstream>
@@ -102,6 +103,128 @@ DWORD programThread() {
   return main ? GetWindowThreadProcessId(main, nullptr) : 0;
 }
 
+// The height, weight and face of the font a control draws with, which only a thread of the
+// program's own process can read (GDI handles belong to their process).
+std::string fontText(HWND control) {
+  auto font = reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0));
+  LOGFONTW lf{};
+  if (!font || !GetObjectW(font, sizeof lf, &lf)) return "err no font";
+  std::ostringstream out;
+  out << "ok " << lf.lfHeight << ' ' << lf.lfWeight << ' ' << hex(gbk(lf.lfFaceName));
+  return out.str();
+}
+
+// Sends WM_DPICHANGED as Windows does on a move to a screen of another DPI. Its suggested
+// rectangle is written into the window's process, which may be another one.
+std::string sendDpiChanged(HWND hwnd, int dpi, const RECT& suggested) {
+  DWORD pid = 0;
+  GetWindowThreadProcessId(hwnd, &pid);
+  HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_WRITE, FALSE, pid);
+  if (!process) return "err no process";
+  void* remote = VirtualAllocEx(process, nullptr, sizeof suggested, MEM_COMMIT | MEM_RESERVE,
+                                PAGE_READWRITE);
+  std::string answer = "err no memory";
+  if (remote && WriteProcessMemory(process, remote, &suggested, sizeof suggested, nullptr)) {
+    DWORD_PTR result = 0;
+    answer = SendMessageTimeoutW(hwnd, 0x02E0 /* WM_DPICHANGED */, MAKEWPARAM(dpi, dpi),
+                                 reinterpret_cast<LPARAM>(remote), SMTO_NORMAL, 60000, &result)
+                 ? "ok"
+                 : "err timeout";
+  }
+  if (remote) VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+  CloseHandle(process);
+  return answer;
+}
+
+// What WM_GETDPISCALEDSIZE answers: the outer size a window wants at a DPI, before Windows
+// moves it to a screen of that DPI. The size travels through the window's process.
+std::string dpiScaledSize(HWND hwnd, int dpi) {
+  DWORD pid = 0;
+  GetWindowThreadProcessId(hwnd, &pid);
+  HANDLE process =
+      OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_WRITE | PROCESS_VM_READ, FALSE, pid);
+  if (!process) return "err no process";
+  SIZE size{};
+  void* remote = VirtualAllocEx(process, nullptr, sizeof size, MEM_COMMIT | MEM_RESERVE,
+                                PAGE_READWRITE);
+  std::string answer = "err no memory";
+  DWORD_PTR result = 0;
+  if (remote && WriteProcessMemory(process, remote, &size, sizeof size, nullptr)) {
+    answer = "err timeout";
+    if (SendMessageTimeoutW(hwnd, 0x02E4 /* WM_GETDPISCALEDSIZE */, static_cast<WPARAM>(dpi),
+                            reinterpret_cast<LPARAM>(remote), SMTO_NORMAL, 60000, &result)) {
+      answer = "err unread";
+      if (ReadProcessMemory(process, remote, &size, sizeof size, nullptr)) {
+        answer = "ok " + std::to_string(result) + ' ' + std::to_string(size.cx) + ' ' +
+                 std::to_string(size.cy);
+      }
+    }
+  }
+  if (remote) VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+  CloseHandle(process);
+  return answer;
+}
+
+// The DPI awareness of this process's thread (0 unaware, 1 system, 2 per monitor), and whether
+// it is the second version of per-monitor awareness; the calls exist from Windows 10 1607.
+std::string dpiAwareness() {
+  using Context = HANDLE;
+  HMODULE user32 = GetModuleHandleW(L"user32.dll");
+  auto get = reinterpret_cast<Context(WINAPI*)()>(
+      reinterpret_cast<void*>(GetProcAddress(user32, "GetThreadDpiAwarenessContext")));
+  auto awareness = reinterpret_cast<int(WINAPI*)(Context)>(
+      reinterpret_cast<void*>(GetProcAddress(user32, "GetAwarenessFromDpiAwarenessContext")));
+  auto equal = reinterpret_cast<BOOL(WINAPI*)(Context, Context)>(
+      reinterpret_cast<void*>(GetProcAddress(user32, "AreDpiAwarenessContextsEqual")));
+  if (!get || !awareness || !equal) return "err no calls";
+  Context context = get();
+  const bool v2 = equal(context, reinterpret_cast<Context>(-4));  // ..._PER_MONITOR_AWARE_V2
+  return "ok " + std::to_string(awareness(context)) + (v2 ? " v2" : " v1");
+}
+
+// How many characters of a text the windows' caption font draws as the box of a missing
+// glyph, for lack of a font that has them (found by drawing each beside a private-use character,
+// which no font has).
+std::string missingCaptionGlyphs(std::wstring_view text) {
+  NONCLIENTMETRICSW metrics{};
+  metrics.cbSize = sizeof metrics;
+  if (!SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0)) {
+    return "err no metrics";
+  }
+  HFONT font = CreateFontIndirectW(&metrics.lfCaptionFont);
+  HDC dc = CreateCompatibleDC(nullptr);
+  constexpr int kSide = 64;
+  BITMAPINFO info{};
+  info.bmiHeader = {sizeof info.bmiHeader, kSide, -kSide, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+  void* bits = nullptr;
+  HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  if (!font || !dc || !bitmap) {
+    if (bitmap) DeleteObject(bitmap);
+    if (dc) DeleteDC(dc);
+    if (font) DeleteObject(font);
+    return "err no dc";
+  }
+  HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
+  HGDIOBJ oldFont = SelectObject(dc, font);
+  auto draw = [&](wchar_t c) {
+    RECT all{0, 0, kSide, kSide};
+    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    TextOutW(dc, 2, 2, &c, 1);
+    GdiFlush();
+    const auto* p = static_cast<const std::uint32_t*>(bits);
+    return std::vector<std::uint32_t>(p, p + kSide * kSide);
+  };
+  const std::vector<std::uint32_t> missing = draw(L'\uE000');
+  int count = 0;
+  for (wchar_t c : text) count += draw(c) == missing ? 1 : 0;
+  SelectObject(dc, oldFont);
+  SelectObject(dc, oldBitmap);
+  DeleteObject(bitmap);
+  DeleteDC(dc);
+  DeleteObject(font);
+  return "ok " + std::to_string(count);
+}
+
 std::string rectText(const RECT& r) {
   std::ostringstream out;
   out << r.left << ' ' << r.top << ' ' << r.right << ' ' << r.bottom;
@@ -183,7 +306,8 @@ std::string run(const std::string& line) {
     return out.str();
   }
   if (cmd == "rect" || cmd == "title" || cmd == "enabled" || cmd == "close" || cmd == "move" ||
-      cmd == "style" || cmd == "owner" || cmd == "client") {
+      cmd == "style" || cmd == "owner" || cmd == "client" || cmd == "dpi-changed" ||
+      cmd == "dpi-scaled-size") {
     std::string which;
     in >> which;
     HWND hwnd = findWindow(which);
@@ -214,6 +338,17 @@ std::string run(const std::string& line) {
       PostMessageW(hwnd, WM_CLOSE, 0, 0);
       return "ok";
     }
+    if (cmd == "dpi-scaled-size") {  // dpi-scaled-size <which> <dpi>: answered size
+      int dpi = 96;
+      in >> dpi;
+      return dpiScaledSize(hwnd, dpi);
+    }
+    if (cmd == "dpi-changed") {  // dpi-changed <which> <dpi> <left> <top> <right> <bottom>
+      int dpi = 96;
+      RECT suggested{};
+      in >> dpi >> suggested.left >> suggested.top >> suggested.right >> suggested.bottom;
+      return sendDpiChanged(hwnd, dpi, suggested);
+    }
     int x = 0, y = 0;
     in >> x >> y;
     SetWindowPos(hwnd, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -221,12 +356,13 @@ std::string run(const std::string& line) {
   }
   if (cmd == "text" || cmd == "settext" || cmd == "click" || cmd == "post-click" ||
       cmd == "ctlrect" || cmd == "ctlstyle" || cmd == "press" || cmd == "focus-to" ||
-      cmd == "class" || cmd == "type") {
+      cmd == "class" || cmd == "type" || cmd == "font" || cmd == "ctlclient") {
     int id = 0;
     in >> id;
     HWND control = findControl(id);
     if (!control) return "err no control";
     if (cmd == "text") return "ok " + hex(gbk(textOf(control)));
+    if (cmd == "font") return fontText(control);  // font <id>: height weight face (own process)
     if (cmd == "class") {
       wchar_t cls[64]{};
       GetClassNameW(control, cls, 64);
@@ -279,6 +415,11 @@ std::string run(const std::string& line) {
       return out.str();
     }
     RECT r{};
+    if (cmd == "ctlclient") {  // the control's client area, in screen coordinates
+      GetClientRect(control, &r);
+      MapWindowPoints(control, nullptr, reinterpret_cast<POINT*>(&r), 2);
+      return "ok " + rectText(r);
+    }
     GetWindowRect(control, &r);
     return "ok " + rectText(r);
   }
@@ -305,6 +446,17 @@ std::string run(const std::string& line) {
       if (!SendMessageTimeoutW(main, WM_NULL, 0, 0, SMTO_NORMAL, 60000, &result)) return "err timeout";
     }
     return "ok";
+  }
+  if (cmd == "dpi-awareness") return dpiAwareness();  // this process's: see dpiAwareness
+  if (cmd == "gui-font") {  // the height of the system's default GUI font, as it is here
+    LOGFONTW lf{};
+    GetObjectW(GetStockObject(DEFAULT_GUI_FONT), sizeof lf, &lf);
+    return "ok " + std::to_string(lf.lfHeight);
+  }
+  if (cmd == "caption-missing") {  // caption-missing <hex>: see missingCaptionGlyphs
+    std::string bytes;
+    in >> bytes;
+    return missingCaptionGlyphs(wide(unhex(bytes)));
   }
   if (cmd == "clipboard") return "ok " + clipboardText();
   if (cmd == "set-clipboard") {
@@ -342,7 +494,9 @@ std::string run(const std::string& line) {
 
 }  // namespace
 
-int main() {
+// Answers the commands on stdin until "quit" or the end of the input. The driver runs it as a
+// program of its own, or on a thread inside the program under test (which reads fonts).
+void serveDriverCommands() {
   std::string line;
   std::cout.setf(std::ios::unitbuf);
   while (std::getline(std::cin, line)) {
@@ -352,5 +506,11 @@ int main() {
     std::cout << answer << '\n';
     if (answer == "bye") break;
   }
+}
+
+#ifndef KELO_DRIVER_INSIDE_PROGRAM
+int main() {
+  serveDriverCommands();
   return 0;
 }
+#endif

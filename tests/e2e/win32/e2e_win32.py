@@ -420,6 +420,17 @@ class HomePageTests(ProgramTest):
         self.d(f"key {VK_TAB} 0")  # release the modifiers for the next test
 
 
+class CaptionFontTests(unittest.TestCase):
+    def test_the_caption_font_draws_the_chinese_of_both_titles(self):
+        # Captions are drawn by the system in its caption font, which must reach a CJK font
+        # under any display language. A private-use character, which no font has, shows that
+        # the check sees the missing-glyph box.
+        d = ENV["driver"]
+        for title in ("Kelo网盘下载助手 1.0", "关于"):
+            self.assertEqual(d(f"caption-missing {gbk(title)}"), "0", title)
+        self.assertEqual(d(f"caption-missing {chr(0xE000).encode('gb18030').hex()}"), "1")
+
+
 class FatalErrorTests(unittest.TestCase):
     def test_a_main_window_that_cannot_be_created_shows_the_error_box_and_ends_with_minus_1(self):
         d = ENV["driver"]

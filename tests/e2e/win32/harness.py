@@ -71,14 +71,15 @@ class Standin:
 
 
 class Wine:
-    def __init__(self, prefix: Path, locale: str, display: str):
+    def __init__(self, prefix: Path, locale: str, display: str, dpi: int = 96):
         self.env = dict(os.environ, WINEPREFIX=str(prefix), WINEDEBUG="-all", WINEARCH="win64",
                         LANG=locale, LC_ALL=locale, DISPLAY=display,
                         WINEDLLOVERRIDES="mscoree,mshtml=")
         # A wineserver of another locale would keep its code page: start afresh.
         subprocess.run(["wineserver", "-k"], env=self.env, check=False,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        subprocess.run([str(ROOT / "scripts" / "wine-prefix"), str(prefix)], env=self.env, check=True)
+        subprocess.run([str(ROOT / "scripts" / "wine-prefix"), str(prefix), str(dpi)], env=self.env,
+                       check=True)
         subprocess.run(["wineserver", "-p"], env=self.env, check=False)
 
     def record_browser(self, work: Path) -> Path:

@@ -173,9 +173,9 @@ TEST(AnalyzeCommand, MissingMarkersGiveEmptyOrTruncatedAddresses) {
       // nothing; the third finds the only address.
       {"single address", R"([{"Url":"http:\/\/x.example\/1","UrlKey":"k"}])",
        {{kUnicom, ""}, {kTelecom, ""}, {kBackup, "http://x.example/1"}}},
-      // The first cut removes 11 bytes past the address's end whatever follows it: behind a key
-      // one byte shorter than "Url" that is the second address's "h", so the second search
-      // finds the third address, before which its end marker lies.
+      // The first cut always takes the 11 bytes after the address. Behind a key one byte
+      // shorter than "Url" the last of them is the second address's "h", so the second search
+      // finds the third address, and "},{" lies before it: the second address is empty.
       {"short key after the first address",
        R"([{"Url":"http:\/\/a.example\/1"},{"Ur":"http:\/\/b.example\/2"},)"
        R"({"Url":"http:\/\/c.example\/3","UrlKey":"k"}])",

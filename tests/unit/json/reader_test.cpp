@@ -129,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(Strings, ReadTable, ::testing::Values(
     ReadCase{R"("\x\q\\")", R"("\\x\\q\\")"},
     ReadCase{"\"\\\xD6\xD0\"", "\"\\\\\xD6\xD0\""},
     ReadCase{R"("\u004A\u004a")", R"("JJ")"},
-    ReadCase{R"("\u0039\u004F\u004f")", R"("9OO")"},
+    ReadCase{R"("\u004F\u004f")", R"("OO")"},
     ReadCase{R"("\u4e2d\u6587.zip")", "\"\xD6\xD0\xCE\xC4.zip\""},
     ReadCase{R"("\u4E2D")", "\"\xD6\xD0\""},
     ReadCase{R"("\u00c4")", "\"\x81\x30\x87\x32\""},

@@ -2,7 +2,7 @@
 """Puts each fault of faults.txt into a scratch copy of the sources, one at a time, rebuilds the
 native unit tests incrementally, runs them, and reports which faults no test catches.
 
-Run by hand from anywhere:  tools/mutation/run_mutations.py [--only ID,ID] [--list]
+Run by hand from anywhere:  tools/mutation/run_mutations.py [--only ID,ID] [--list] [--faults F]
 The work tree is never changed: the copy and its build live in build/mutation/."""
 
 import argparse
@@ -116,7 +116,7 @@ def build():
                           capture_output=True, text=True, errors="replace")
     if done.returncode == 0:
         return True, ""
-    errors = [line for line in done.stdout.splitlines() if "error" in line]
+    errors = [line for line in done.stdout.splitlines() if "error:" in line]
     return False, (errors[0] if errors else done.stdout[-300:]).strip()
 
 
@@ -125,7 +125,7 @@ def run_tests():
     failing = []
     for test in TESTS:
         try:
-            done = subprocess.run([str(BUILD / "tests" / test), "--gtest_brief=1"],
+            done = subprocess.run([str(BUILD / "tests" / test)],
                                   capture_output=True, text=True, errors="replace",
                                   timeout=TEST_SECONDS)
         except subprocess.TimeoutExpired:
@@ -133,8 +133,13 @@ def run_tests():
             continue
         if done.returncode == 0:
             continue
-        names = sorted(set(re.findall(r"^\[  FAILED  \] ([\w/.]+)", done.stdout, re.M)))
-        if not names:
+        names = sorted(set(re.findall(r"^\[  FAILED  \] ([\w/]+\.[\w/]+)", done.stdout, re.M)))
+        if done.returncode < 0:
+            # Killed by a signal: the test that started last and never ended is the one.
+            started = re.findall(r"^\[ RUN      \] ([\w/]+\.[\w/]+)", done.stdout, re.M)
+            where = f" in {started[-1]}" if started else ""
+            names.append(f"(crashed{where}: signal {-done.returncode})")
+        elif not names:
             names = [f"(exit code {done.returncode})"]
         failing.extend(f"{test}: {name}" for name in names)
     return failing
@@ -166,9 +171,11 @@ def main():
                                      formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--only", help="comma-separated fault ids to try")
     parser.add_argument("--list", action="store_true", help="list the faults and stop")
+    parser.add_argument("--faults", type=Path, default=FAULTS,
+                        help="another list of faults, in the same form (default: faults.txt)")
     options = parser.parse_args()
 
-    faults = parse_faults(FAULTS)
+    faults = parse_faults(options.faults)
     if options.only:
         wanted = options.only.split(",")
         unknown = set(wanted) - {f.id for f in faults}
@@ -206,7 +213,7 @@ def main():
         elif verdict == "MISSED":
             print(f"           rule: {fault.rule}")
         else:
-            print(f"           {detail}  (faults.txt line {fault.line})")
+            print(f"           {detail}  ({options.faults.name} line {fault.line})")
 
     counts = {v: sum(1 for _, verdict in results if verdict == v)
               for v in ("caught", "MISSED", "no build", "stale")}

@@ -104,6 +104,8 @@ TEST(AnalyzeCommand, RoutesEachAddressByItsHost) {
     Writes expected;
   };
   const std::string hidden = "\xB0" + std::string(config::kUnicomHostMarker);
+  const std::string unicomMarker(config::kUnicomHostMarker);
+  const std::string telecomMarker(config::kTelecomHostMarker);
   const Case cases[] = {
       {"in line order", address(kUnicomHost), address(kTelecomHost), address(kBackupHost),
        {{kUnicom, address(kUnicomHost)},
@@ -122,6 +124,13 @@ TEST(AnalyzeCommand, RoutesEachAddressByItsHost) {
        {{kUnicom, address(kUnicomHost, "1")},
         {kUnicom, address(kUnicomHost, "2")},
         {kBackup, address(other)}}},
+      // Two markers in one address (the second in its path): Unicom wins over Telecom and
+      // backup, Telecom over backup, whatever the host and the position.
+      {"two markers: Unicom, then Telecom, then backup", address(kBackupHost, telecomMarker),
+       address(kTelecomHost, unicomMarker), address(kBackupHost, unicomMarker),
+       {{kTelecom, address(kBackupHost, telecomMarker)},
+        {kUnicom, address(kTelecomHost, unicomMarker)},
+        {kUnicom, address(kBackupHost, unicomMarker)}}},
       // The marker right after a lead byte pairs with it and is not seen: position decides.
       {"marker behind a lead byte", address(kTelecomHost), address(other, hidden),
        address(other, "x" + std::string(config::kUnicomHostMarker)),
@@ -164,6 +173,13 @@ TEST(AnalyzeCommand, MissingMarkersGiveEmptyOrTruncatedAddresses) {
       // nothing; the third finds the only address.
       {"single address", R"([{"Url":"http:\/\/x.example\/1","UrlKey":"k"}])",
        {{kUnicom, ""}, {kTelecom, ""}, {kBackup, "http://x.example/1"}}},
+      // The first cut always takes the 11 bytes after the address. Behind a key one byte
+      // shorter than "Url" the last of them is the second address's "h", so the second search
+      // finds the third address, and "},{" lies before it: the second address is empty.
+      {"short key after the first address",
+       R"([{"Url":"http:\/\/a.example\/1"},{"Ur":"http:\/\/b.example\/2"},)"
+       R"({"Url":"http:\/\/c.example\/3","UrlKey":"k"}])",
+       {{kUnicom, "http://a.example/1"}, {kTelecom, ""}, {kBackup, "http://c.example/3"}}},
   };
   for (const Case& c : cases) {
     AnalysisRun run(kShareAddress, c.reply);
@@ -183,6 +199,7 @@ TEST(AnalyzeCommand, MissingMarkersGiveEmptyOrTruncatedAddresses) {
 TEST(AnalyzeCommand, FalseAnywhereShowsTheExpiredMessage) {
   const std::string replies[] = {
       R"({"state":false,"error":"pick code expired"})",
+      "false",
       replyWith(address(kUnicomHost), address(kTelecomHost), address(kBackupHost, "falsehood")),
   };
   for (const std::string& reply : replies) {
@@ -192,12 +209,15 @@ TEST(AnalyzeCommand, FalseAnywhereShowsTheExpiredMessage) {
     EXPECT_TRUE(run.lookedUp.empty());
     EXPECT_EQ(run.seam.text(kFileName), "earlier name");
   }
-  // "false" right after a lead byte is not a match: the run goes on.
-  std::string hidden = std::string(kTypicalReply);
-  hidden.replace(hidden.find("abc123"), 6, "\xD6" "false");
-  AnalysisRun run(kShareAddress, hidden);
-  EXPECT_EQ(run.seam.text(kBackup).substr(0, 29), "http://bak-dl.kelopan.example");
-  EXPECT_EQ(run.lookedUp.size(), 1u);
+  // "false" right after a lead byte is not a match, and the search heeds case: the run goes on.
+  for (const char* notTheMarker : {"\xD6" "false", "FALSE", "False"}) {
+    std::string reply = std::string(kTypicalReply);
+    reply.replace(reply.find("abc123"), 6, notTheMarker);
+    AnalysisRun run(kShareAddress, reply);
+    EXPECT_EQ(run.seam.text(kBackup).substr(0, 29), "http://bak-dl.kelopan.example")
+        << notTheMarker;
+    EXPECT_EQ(run.lookedUp.size(), 1u) << notTheMarker;
+  }
 }
 
 TEST(AnalyzeCommand, FailedRequestEmptiesTheLinesWithoutMessage) {

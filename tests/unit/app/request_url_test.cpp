@@ -31,6 +31,9 @@ TEST(ParseRequestUrl, SplitsHostPortAndTarget) {
       {"http://h#frag", "h", 80, "/"},
       {"http://h/a#b#c?d", "h", 80, "/a"},
       {"http://a-b_c.example/", "a-b_c.example", 80, "/"},
+      // The ends of every byte range: host letters and digits, port digits, and '!', the first
+      // byte that is no control.
+      {"http://aAzZ09.example:90/!", "aAzZ09.example", 90, "/!"},
       // Nothing is percent-encoded: GBK bytes, '%' and '@' in the path go out as they are.
       {"http://h/?pickcode=\xD6\xD0%41@x", "h", 80, "/?pickcode=\xD6\xD0%41@x"},
       {"http://h/?a=http://x/y", "h", 80, "/?a=http://x/y"},

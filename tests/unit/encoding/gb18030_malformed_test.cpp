@@ -30,6 +30,8 @@ const Decoding kBadGb18030[] = {
     {"\x81\x22", {R, '"'}},
     {"\x81\x5C\xD6", {0x4E57, R}},
     {"\x80\xD6\xD0", {R, 0x4E2D}},
+    // 0xFF starts nothing, even before a byte that could follow a first byte.
+    {"\xFF\x41", {R, 'A'}},
     {"\x81\x30\x20\x30", {R, '0', ' ', '0'}},
     {"\x81\x30\x81\x3A", {R, '0', R, ':'}},
     {"\x81\x30\x81\x81\xD6\xD0", {R, '0', 0x4E96, 0x4E2D}},

@@ -129,6 +129,7 @@ INSTANTIATE_TEST_SUITE_P(Strings, ReadTable, ::testing::Values(
     ReadCase{R"("\x\q\\")", R"("\\x\\q\\")"},
     ReadCase{"\"\\\xD6\xD0\"", "\"\\\\\xD6\xD0\""},
     ReadCase{R"("\u004A\u004a")", R"("JJ")"},
+    ReadCase{R"("\u004F\u004f")", R"("OO")"},
     ReadCase{R"("\u4e2d\u6587.zip")", "\"\xD6\xD0\xCE\xC4.zip\""},
     ReadCase{R"("\u4E2D")", "\"\xD6\xD0\""},
     ReadCase{R"("\u00c4")", "\"\x81\x30\x87\x32\""},
@@ -155,6 +156,11 @@ INSTANTIATE_TEST_SUITE_P(Surrogates, ReadTable, ::testing::Values(
     // A lone low surrogate is replaced like a lone high one.
     ReadCase{R"("\ude00")", "\"\xEF\xBF\xBD\""},
     ReadCase{R"("\ude00\ud83d\ude00")", "\"\xEF\xBF\xBD\x94\x39\xFC\x36\""},
+    // The ends of both ranges, and the codes just outside the low one.
+    ReadCase{R"("\ud800\udc00")", "\"\x90\x30\x81\x30\""},
+    ReadCase{R"("\udbff\udfff")", "\"\xE3\x32\x9A\x35\""},
+    ReadCase{R"("\udc00\udfff")", "\"\xEF\xBF\xBD\xEF\xBF\xBD\""},
+    ReadCase{R"("\ud800\udbff\ue000")", "\"\xEF\xBF\xBD\xEF\xBF\xBD\xAA\xA1\""},
     ReadCase{R"("\ud83d\uZZZZ")", kFails},
     ReadCase{R"("\ud83d\u12")", kFails}));
 
@@ -168,14 +174,25 @@ INSTANTIATE_TEST_SUITE_P(DoubleByteCharacters, ReadTable, ::testing::Values(
     ReadCase{"\"\x81\x30\x5C\x32\"", "\"\x81\x30\x5C\x32\""},
     ReadCase{"\"\x81\x30\"\"\"", "\"\x81\x30\"\"\""},
     ReadCase{"\"\x81\x30\"", kFails},
+    // Both ends of 0x2A-0x3F, and the second bytes just outside it.
+    ReadCase{"\"\x81\x2A\"\"\"", "\"\x81\x2A\"\"\""},
+    ReadCase{"\"\x81\x3F\"\"\"", "\"\x81\x3F\"\"\""},
+    ReadCase{"\"\x81\x29\"", "\"\x81\x29\""},
+    ReadCase{"\"\x81\x40\"", "\"\x81\x40\""},
     ReadCase{"\"a\x81", kFails},
     ReadCase{"\"a\x81\"", kFails},
     // UTF-8 is kept as bytes but grouped in pairs: its last byte takes the closing quote.
     ReadCase{"\"\xE4\xB8\xAD\"", kFails},
     ReadCase{"{\"FileName\":\"\xE4\xB8\xAD\"}", kFails},
     ReadCase{"\"\xE4\xB8\xAD" "a\"", "\"\xE4\xB8\xAD" "a\""},
-    // 0x80 and 0xFF stand alone.
+    // 0x80 and 0xFF stand alone, also among eight high bytes (read a word at a time): there
+    // they shift the pairs after them, so that the last 81 pairs with the first closing quote.
     ReadCase{"\"\x80\xFF\"", "\"\x80\xFF\""},
+    ReadCase{"\"\x80\"", "\"\x80\""},
+    ReadCase{"\"\x81\x81\xFF\x81\x81\x81\x81\x81\x81\"\"",
+             "\"\x81\x81\xFF\x81\x81\x81\x81\x81\x81\""},
+    ReadCase{"\"\x81\x81\x80\x81\x81\x81\x81\x81\x81\"\"",
+             "\"\x81\x81\x80\x81\x81\x81\x81\x81\x81\""},
     // Keys are not grouped.
     ReadCase{"{\"\x95\":1}", "{ \"\x95\": 1 }"},
     ReadCase{"{\"\x95\\\"\":1}", "{ \"\x95\"\": 1 }"}));

@@ -77,8 +77,17 @@ TEST(Write, DoubleByteCharactersAreCopiedWhole) {
   EXPECT_EQ(reread(R"("\u4e57/")"), "\"\x81\x5C\\/\"");
   EXPECT_EQ(reread("\"\x81\x0A\""), "\"\x81\x0A\"");
   EXPECT_EQ(reread("\"\x81\x22\""), "\"\x81\x22\"");
-  // With a second byte in 0x2A-0x3F the next two bytes are copied too.
-  EXPECT_EQ(reread("\"\x81\x30\x5C\x2F/\""), "\"\x81\x30\x5C\x2F\\/\"");
+  // With a second byte in 0x2A-0x3F, both ends included, the next two bytes are copied too.
+  for (const std::string second : {"\x2A", "\x30", "\x3F"}) {
+    const std::string character = "\x81" + second + "\x5C\x2F";
+    EXPECT_EQ(reread("\"" + character + "/\""), "\"" + character + "\\/\"") << second;
+  }
+  // 0x80 and 0xFF stay single bytes also among eight high bytes (checked a word at a time):
+  // the backslash pairs with the last 81 and is copied unescaped.
+  for (const std::string single : {"\x80", "\xFF"}) {
+    const std::string run = "\x81\x81" + single + "\x81\x81\x81\x81\x81\\";
+    EXPECT_EQ(reread("\"" + run + "\""), "\"" + run + "\"") << single;
+  }
   EXPECT_EQ(reread("\"\x81\x40\\\\\""), "\"\x81\x40\\\\\"");
   // A character cut off by the end of the string is copied as far as it goes: the replacement
   // character's last byte is a lead byte of its own.

@@ -91,6 +91,8 @@ const SearchCase kSearchCases[] = {
     // Three-byte UTF-8 seen as GBK: E4 B8 and AD 2F are the characters, so no '/' is found.
     {"\xE4\xB8\xAD\x2F", "/", {}, false, -1, -1},
     {"\x61\xB0", "\xB0", {}, false, 2, 2},
+    // 0x80 and 0xFF, the ends of the lead-byte range, each take the slash after them.
+    {"\x80/\xFF/", "/", {}, false, -1, -1},
     // A start on a second byte is not realigned: D0 41 is taken as one character.
     {"\xD6\xD0\x41", "A", 2, false, -1, -1},
     {"\xD6\xD0\x41", "A", {}, false, 3, 3},
@@ -100,7 +102,10 @@ const SearchCase kSearchCases[] = {
     {"xabc", "ABC", {}, true, 2, 2},
     {"xabc", "ABC", {}, false, -1, -1},
     {"xABC", "abc", {}, true, 2, 2},
-    // Only A-Z fold: 0x5B-0x60 and the bytes 0x20 above them stay apart.
+    // Only A-Z fold, both ends included: '@' (0x40) and 0x5B-0x60 stay apart from the bytes
+    // 0x20 above them.
+    {"XYZ", "xyz", {}, true, 1, 1},
+    {"@", "`", {}, true, -1, -1},
     {"[", "{", {}, true, -1, -1},
     {"\xC1", "\xE1", {}, true, -1, -1},
     // Folding applies to second bytes too: 0x81 0x41 matches 0x81 0x61.
@@ -152,7 +157,7 @@ int32_t walkSearch(std::string_view text, std::string_view search, std::optional
 TEST(FindText, AgreesWithTheCandidateWalkOnRandomTexts) {
   std::mt19937 random(20240611);
   // Dense: lead bytes everywhere. Sparse: long ASCII stretches with the odd lead byte.
-  const std::string_view dense = "aA/\\\x81\xB0\xD6";
+  const std::string_view dense = "aA/\\\x80\x81\xB0\xD6\xFF";
   const std::string_view sparse = "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaA/\x81";
   const auto randomText = [&](std::string_view alphabet, size_t maxLength) {
     std::string text(random() % (maxLength + 1), ' ');
@@ -230,15 +235,21 @@ TEST(ReplaceRange, ClampsTheStartAndTheCount) {
 
 TEST(BytesToText, StopsAtTheFirstZeroByte) {
   using namespace std::string_view_literals;
-  EXPECT_EQ(bytesToText("ab\0c"sv), "ab");
-  EXPECT_EQ(bytesToText("\0a"sv), "");
-  EXPECT_EQ(bytesToText(""), "");
+  struct Case {
+    std::string_view buffer;
+    std::string_view expected;
+  };
+  const Case cases[] = {
+      {"ab\0c"sv, "ab"}, {"\0a"sv, ""}, {"", ""}, {"\xD6\xD0", "\xD6\xD0"}, {"abc", "abc"},
+      // The first zero ends the text, not the last one.
+      {"ab\0c\0d"sv, "ab"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(bytesToText(c.buffer), c.expected) << c.buffer;
+    // Handed over with std::move, as the Analyze command hands over the reply body.
+    EXPECT_EQ(bytesToText(ByteBuffer(c.buffer)), c.expected) << c.buffer;
+  }
   EXPECT_EQ(bytesToText({}), "");
-  EXPECT_EQ(bytesToText("\xD6\xD0"), "\xD6\xD0");
-  EXPECT_EQ(bytesToText(ByteBuffer("ab\0c"sv)), "ab");
-  EXPECT_EQ(bytesToText(ByteBuffer("\0a"sv)), "");
-  EXPECT_EQ(bytesToText(ByteBuffer()), "");
-  EXPECT_EQ(bytesToText(ByteBuffer("abc")), "abc");
 }
 
 TEST(ConcatText, JoinsInOrder) {

@@ -38,6 +38,8 @@ TEST(UnescapeSlashes, Cases) {
       {"\x95\\/", "\x95\\/"},
       {"\x95\\\\/", "\x95\\/"},
       {"\x41\\/", "A/"},
+      // 0x80 and 0xFF, the ends of the lead-byte range, take the backslash too.
+      {"\x80\\/\xFF\\/", "\x80\\/\xFF\\/"},
       // A lead byte as the last byte stands alone.
       {"\\/\x81", "/\x81"},
       {"\x81", "\x81"},
@@ -50,7 +52,8 @@ TEST(UnescapeSlashes, Cases) {
 
 std::string randomText(std::mt19937& random, size_t length) {
   // Rich in backslashes, slashes and lead bytes, with a little plain text; never the byte 0.
-  static const char kAlphabet[] = {'\\', '\\', '\\', '/', '/', 'a', '\x81', '\x95', '\xFE', '"'};
+  static const char kAlphabet[] = {'\\',   '\\',   '\\',   '/',    '/',    'a',
+                                   '\x80', '\x81', '\x95', '\xFE', '\xFF', '"'};
   std::string text(length, ' ');
   for (char& c : text) c = kAlphabet[random() % sizeof kAlphabet];
   return text;

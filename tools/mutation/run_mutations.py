@@ -1,0 +1,229 @@
+#!/usr/bin/env python3
+"""Puts each fault of faults.txt into a scratch copy of the sources, one at a time, rebuilds the
+native unit tests incrementally, runs them, and reports which faults no test catches.
+
+Run by hand from anywhere:  tools/mutation/run_mutations.py [--only ID,ID] [--list] [--faults F]
+The work tree is never changed: the copy and its build live in build/mutation/."""
+
+import argparse
+import os
+import re
+import shutil
+import subprocess
+import sys
+import time
+from dataclasses import dataclass
+from pathlib import Path
+
+ROOT = Path(__file__).resolve().parents[2]
+FAULTS = Path(__file__).resolve().parent / "faults.txt"
+SCRATCH = ROOT / "build" / "mutation"
+SOURCE = SCRATCH / "src"
+BUILD = SCRATCH / "build"
+TESTS = ["text_tests", "encoding_tests", "encoding_iconv_check", "json_tests", "app_tests"]
+# A fault that makes a test loop for ever counts as caught once this runs out.
+TEST_SECONDS = 120
+
+
+@dataclass
+class Fault:
+    id: str
+    file: str
+    rule: str
+    original: str
+    faulty: str
+    line: int  # where the block starts in faults.txt
+
+
+def parse_faults(path):
+    """Blocks separated by blank lines: 'id:', 'file:', 'rule:', then '- ' lines (the original
+    text) and '+ ' lines (the faulty text). A lone '-' or '+' stands for an empty line."""
+    faults = []
+    block = []
+    start = 0
+
+    def finish():
+        if not block:
+            return
+        fields = {}
+        original, faulty = [], []
+        for number, line in block:
+            if line.startswith(("id:", "file:", "rule:")):
+                key, _, value = line.partition(":")
+                fields[key] = value.strip()
+            elif line == "-" or line.startswith("- "):
+                original.append(line[2:])
+            elif line == "+" or line.startswith("+ "):
+                faulty.append(line[2:])
+            else:
+                sys.exit(f"{path}:{number}: cannot read this line: {line!r}")
+        missing = {"id", "file", "rule"} - fields.keys()
+        if missing or not original or not faulty:
+            sys.exit(f"{path}:{start}: a fault needs id, file, rule, '- ' and '+ ' lines")
+        faults.append(Fault(fields["id"], fields["file"], fields["rule"],
+                            "\n".join(original), "\n".join(faulty), start))
+
+    for number, line in enumerate(path.read_text(encoding="utf-8").splitlines(), 1):
+        if line.startswith("#"):
+            continue
+        if not line.strip():
+            finish()
+            block = []
+            continue
+        if not block:
+            start = number
+        block.append((number, line))
+    finish()
+    ids = [f.id for f in faults]
+    duplicates = {i for i in ids if ids.count(i) > 1}
+    if duplicates:
+        sys.exit(f"{path}: ids used twice: {', '.join(sorted(duplicates))}")
+    return faults
+
+
+def sync_sources():
+    """Copies the work tree's files (tracked and new, not ignored) into the scratch copy, only
+    those whose bytes differ, so that the scratch build stays incremental."""
+    listed = subprocess.run(["git", "ls-files", "-co", "--exclude-standard", "-z"], cwd=ROOT,
+                            check=True, capture_output=True).stdout.decode().split("\0")
+    for name in filter(None, listed):
+        source = ROOT / name
+        if not source.is_file():
+            continue
+        target = SOURCE / name
+        data = source.read_bytes()
+        if target.is_file() and target.read_bytes() == data:
+            continue
+        target.parent.mkdir(parents=True, exist_ok=True)
+        target.write_bytes(data)
+        shutil.copymode(source, target)
+
+
+def configure():
+    if (BUILD / "build.ninja").is_file():
+        return
+    args = ["cmake", "-S", str(SOURCE), "-B", str(BUILD), "-G", "Ninja",
+            "-DCMAKE_BUILD_TYPE=Release", "-DKELO_BENCHMARKS=OFF"]
+    if os.environ.get("KELO_API_HOST"):
+        args.append(f"-DKELO_API_HOST={os.environ['KELO_API_HOST']}")
+    subprocess.run(args, check=True, stdout=subprocess.DEVNULL)
+
+
+def build():
+    """True when the unit tests built; the compiler's complaint is returned otherwise."""
+    jobs = os.environ.get("KELO_JOBS", "2")
+    done = subprocess.run(["cmake", "--build", str(BUILD), "-j", jobs, "--target", *TESTS],
+                          capture_output=True, text=True, errors="replace")
+    if done.returncode == 0:
+        return True, ""
+    errors = [line for line in done.stdout.splitlines() if "error:" in line]
+    return False, (errors[0] if errors else done.stdout[-300:]).strip()
+
+
+def run_tests():
+    """The names of the failing tests ('binary: Suite.Name'), empty when all pass."""
+    failing = []
+    for test in TESTS:
+        try:
+            done = subprocess.run([str(BUILD / "tests" / test)],
+                                  capture_output=True, text=True, errors="replace",
+                                  timeout=TEST_SECONDS)
+        except subprocess.TimeoutExpired:
+            failing.append(f"{test}: (no end within {TEST_SECONDS} s)")
+            continue
+        if done.returncode == 0:
+            continue
+        names = sorted(set(re.findall(r"^\[  FAILED  \] ([\w/]+\.[\w/]+)", done.stdout, re.M)))
+        if done.returncode < 0:
+            # Killed by a signal: the test that started last and never ended is the one.
+            started = re.findall(r"^\[ RUN      \] ([\w/]+\.[\w/]+)", done.stdout, re.M)
+            where = f" in {started[-1]}" if started else ""
+            names.append(f"(crashed{where}: signal {-done.returncode})")
+        elif not names:
+            names = [f"(exit code {done.returncode})"]
+        failing.extend(f"{test}: {name}" for name in names)
+    return failing
+
+
+def try_fault(fault):
+    """('caught', failing tests), ('MISSED', []), ('no build', error) or ('stale', why)."""
+    target = SOURCE / fault.file
+    if not target.is_file():
+        return "stale", "no such file"
+    text = target.read_text(encoding="utf-8")
+    count = text.count(fault.original)
+    if count != 1:
+        return "stale", f"the original text occurs {count} times"
+    try:
+        target.write_text(text.replace(fault.original, fault.faulty), encoding="utf-8")
+        built, error = build()
+        if not built:
+            return "no build", error
+        failing = run_tests()
+        return ("caught", failing) if failing else ("MISSED", [])
+    finally:
+        # Written anew, so the next build sees a newer file and recompiles it.
+        target.write_text(text, encoding="utf-8")
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__,
+                                     formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--only", help="comma-separated fault ids to try")
+    parser.add_argument("--list", action="store_true", help="list the faults and stop")
+    parser.add_argument("--faults", type=Path, default=FAULTS,
+                        help="another list of faults, in the same form (default: faults.txt)")
+    options = parser.parse_args()
+
+    faults = parse_faults(options.faults)
+    if options.only:
+        wanted = options.only.split(",")
+        unknown = set(wanted) - {f.id for f in faults}
+        if unknown:
+            sys.exit(f"unknown fault ids: {', '.join(sorted(unknown))}")
+        faults = [f for f in faults if f.id in wanted]
+    if options.list:
+        for fault in faults:
+            print(f"{fault.id:30} {fault.file:26} {fault.rule}")
+        return 0
+
+    SOURCE.mkdir(parents=True, exist_ok=True)
+    sync_sources()
+    configure()
+    print("building and running the unit tests without a fault ...", flush=True)
+    built, error = build()
+    if not built:
+        sys.exit(f"the unmutated sources do not build: {error}")
+    failing = run_tests()
+    if failing:
+        sys.exit("the unmutated sources fail tests:\n  " + "\n  ".join(failing))
+
+    results = []
+    for number, fault in enumerate(faults, 1):
+        began = time.monotonic()
+        verdict, detail = try_fault(fault)
+        seconds = time.monotonic() - began
+        results.append((fault, verdict))
+        print(f"[{number}/{len(faults)}] {verdict:8} {fault.id}  ({fault.file}, {seconds:.0f} s)",
+              flush=True)
+        if verdict == "caught":
+            shown = detail[:3] + ([f"... {len(detail) - 3} more"] if len(detail) > 3 else [])
+            for name in shown:
+                print(f"           by {name}")
+        elif verdict == "MISSED":
+            print(f"           rule: {fault.rule}")
+        else:
+            print(f"           {detail}  ({options.faults.name} line {fault.line})")
+
+    counts = {v: sum(1 for _, verdict in results if verdict == v)
+              for v in ("caught", "MISSED", "no build", "stale")}
+    print(f"\n{counts['caught']} caught, {counts['MISSED']} missed, "
+          f"{counts['no build']} not building, {counts['stale']} stale, of {len(results)} faults")
+    missed = [f.id for f, verdict in results if verdict == "MISSED"]
+    if missed:
+        print("missed: " + ", ".join(missed))
+    return 0 if len(missed) == 0 and counts["no build"] == 0 and counts["stale"] == 0 else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -11,7 +11,7 @@
 namespace kelo::qt {
 
 void setUpApplication(QApplication& app) {
-  installFontSubstitutes();
+  installDesignFonts(app);
   QApplication::setStyle(new SkinStyle);  // the application owns its style
   // Every window without an icon of its own shows the program's: the four images of the
   // Windows icon where an .ico reader is installed, the 48-pixel picture in any case.

@@ -19,8 +19,8 @@ void setUpApplication(QApplication& app) {
   icon.addFile(QStringLiteral(":/kelo/kelo.ico"));
   icon.addFile(QStringLiteral(":/kelo/kelo.png"));
   app.setWindowIcon(icon);
-  // Desktop shells match the window to resources/kelo.desktop by this name.
-  QApplication::setDesktopFileName(QStringLiteral("kelo"));
+  // Desktop shells match the window to the installed desktop entry, named by the program's id.
+  QApplication::setDesktopFileName(QStringLiteral(KELO_APP_ID));
 }
 
 void showFatalError(const QString& message) {

@@ -1,0 +1,26 @@
+# Start-up of the Linux program from exec to its first window on the X display, against a bare Qt
+# window with the same caption: bench/startup/compare.py times them in one run.
+if(NOT TARGET kelo)
+  return()
+endif()
+find_package(Qt6 COMPONENTS Widgets QUIET)
+find_package(PkgConfig QUIET)
+if(PkgConfig_FOUND)
+  pkg_check_modules(XCB IMPORTED_TARGET xcb)
+endif()
+if(NOT Qt6_FOUND OR NOT XCB_FOUND)
+  message(STATUS "Qt 6 Widgets or xcb not found: no start-up benchmark")
+  return()
+endif()
+
+add_executable(until_mapped startup/until_mapped.cpp)
+target_link_libraries(until_mapped PRIVATE PkgConfig::XCB)
+kelo_warnings(until_mapped)
+
+add_executable(bare_window startup/bare_window.cpp)
+target_link_libraries(bare_window PRIVATE Qt6::Widgets)
+kelo_warnings(bare_window)
+add_executable(bare_window_text startup/bare_window.cpp)
+target_compile_definitions(bare_window_text PRIVATE KELO_CAPTION_INSIDE)
+target_link_libraries(bare_window_text PRIVATE Qt6::Widgets)
+kelo_warnings(bare_window_text)

@@ -3,11 +3,11 @@
 
 #include <QFont>
 
-class QApplication;
-
 #include <optional>
 
 #include "app/design.h"
+
+class QApplication;
 
 namespace kelo::qt {
 

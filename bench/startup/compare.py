@@ -1,13 +1,14 @@
 #!/usr/bin/env python3
 """Times the Linux program's start-up, from exec to its first window mapped on the X display,
-against a bare Qt window with the same caption (bare_window), and one that also draws it inside
-(bare_window_text), in one run: the programs alternate,
-run after run, so that a machine whose load drifts weighs on both alike. Reports the medians
-and minimums of the wall time and the CPU time (user + system) each spent up to the map.
+against a bare Qt window with the same caption (bare_window), one that also draws it inside
+(bare_window_text) and one that also sets the program's icon and resolves its three faces
+before it maps (bare_window_dressed), in one run: the programs alternate, run after run, so
+that a machine whose load drifts weighs on all alike. Reports the medians and minimums of the
+wall time and the CPU time (user + system) each spent up to the map.
 
 usage: bench/startup/compare.py [--build DIR] [--runs N] [program ...]
-       (default: build/native, 40 runs, the program and both yardsticks; the first program is
-       compared with each of the others; DISPLAY, else an Xvfb)"""
+       (default: build/native, 40 runs, the program and the three yardsticks; the first program
+       is compared with each of the others; DISPLAY, else an Xvfb)"""
 
 import argparse
 import os
@@ -42,8 +43,8 @@ def main():
     parser.add_argument("programs", nargs="*", type=Path)
     args = parser.parse_args()
     bench = args.build / "bench"
-    programs = args.programs or [args.build / "frontends/qt/kelo", bench / "bare_window_text",
-                                 bench / "bare_window"]
+    programs = args.programs or [args.build / "frontends/qt/kelo", bench / "bare_window_dressed",
+                                 bench / "bare_window_text", bench / "bare_window"]
     display = subprocess.run([str(ROOT / "scripts/display")], check=True, text=True,
                              stdout=subprocess.PIPE).stdout.strip()
     env = dict(os.environ, DISPLAY=display, QT_QPA_PLATFORM="xcb")
@@ -60,7 +61,7 @@ def main():
     print(f"{args.runs} alternating runs on {display}, exec to first window mapped (ms):")
     for program in programs:
         wall, cpu = times[program]
-        print(f"  {program.name:14} wall median {1000 * statistics.median(wall):6.1f}  "
+        print(f"  {program.name:20} wall median {1000 * statistics.median(wall):6.1f}  "
               f"min {1000 * min(wall):6.1f}   CPU median {1000 * statistics.median(cpu):6.1f}  "
               f"min {1000 * min(cpu):6.1f}")
     first = programs[0]

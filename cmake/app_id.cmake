@@ -4,7 +4,8 @@
 
 set(KELO_APP_ID "" CACHE STRING "reverse-DNS id of the program; empty: from KELO_HOME_PAGE's domain")
 
-function(kelo_app_id_from_home_page home_page out)
+# The home page's domain in lower case without a leading "www.", or kelo.example when it has none.
+function(kelo_home_page_domain home_page out)
   set(domain "")
   if(home_page MATCHES "^[A-Za-z][A-Za-z0-9+.-]*://([^/:?#@]+@)?([^/:?#]+)")
     string(TOLOWER "${CMAKE_MATCH_2}" domain)
@@ -14,6 +15,11 @@ function(kelo_app_id_from_home_page home_page out)
     message(STATUS "KELO_HOME_PAGE has no domain to build the program's id from: using kelo.example")
     set(domain "kelo.example")
   endif()
+  set(${out} "${domain}" PARENT_SCOPE)
+endfunction()
+
+function(kelo_app_id_from_home_page home_page out)
+  kelo_home_page_domain("${home_page}" domain)
   string(REPLACE "." ";" labels "${domain}")
   list(REVERSE labels)
   set(parts "")

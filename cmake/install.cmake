@@ -20,9 +20,8 @@ if(NOT KELO_HOME_PAGE_DIR MATCHES "/$")
   string(APPEND KELO_HOME_PAGE_DIR "/")
 endif()
 # A Debian maintainer needs an address; the author's, at the home page's domain, by default.
-string(REGEX REPLACE "^[^.]+\\.([^.]+)\\..*$" "\\1" kelo_author_domain "${KELO_APP_ID}")
-string(REGEX REPLACE "^([^.]+)\\..*$" "\\1" kelo_author_tld "${KELO_APP_ID}")
-set(KELO_MAINTAINER "${KELO_AUTHOR} <author@${kelo_author_domain}.${kelo_author_tld}>"
+kelo_home_page_domain("${KELO_HOME_PAGE}" kelo_home_domain)
+set(KELO_MAINTAINER "${KELO_AUTHOR} <author@${kelo_home_domain}>"
   CACHE STRING "the Debian package's maintainer: name <address>")
 
 set(kelo_linux ${CMAKE_SOURCE_DIR}/resources/linux)

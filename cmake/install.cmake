@@ -4,6 +4,7 @@
 if(WIN32 OR CMAKE_CROSSCOMPILING OR NOT TARGET kelo)
   return()
 endif()
+include(GNUInstallDirs)
 
 # The release. The title in the window designs carries the same version.
 set(KELO_VERSION 1.0)
@@ -42,7 +43,6 @@ endforeach()
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
   OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 install(TARGETS kelo RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(TARGETS kelo_http_module LIBRARY DESTINATION ${KELO_PRIVATE_LIBDIR})
 install(FILES ${kelo_staged}/${KELO_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${kelo_staged}/${KELO_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 foreach(size 16 24 32 48 64 128 256)

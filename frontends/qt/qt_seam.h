@@ -1,5 +1,5 @@
-// The seam of the Linux program: control texts through the project's codec, libcurl (loaded at
-// the first request), the clipboard, the desktop's URL opener, the skin and the modal loop.
+// The seam of the Linux program: control texts through the project's codec, libcurl, the
+// clipboard, the desktop's URL opener, the skin and the modal loop.
 #pragma once
 
 #include <QPointer>
@@ -8,7 +8,7 @@
 
 #include "app/seam.h"
 #include "app/written_texts.h"
-#include "frontends/qt/lazy_http_client.h"
+#include "http/http_client.h"
 
 namespace kelo::qt {
 
@@ -26,7 +26,7 @@ class QtSeam final : public Seam {
 
  private:
   WrittenTexts<QPointer<QWidget>, QString> written_;
-  LazyHttpClient http_;
+  http::HttpClient http_;
 };
 
 // The open window of the program with that design, or nullptr.

@@ -28,10 +28,6 @@ set_tests_properties(qt_window_tests PROPERTIES LABELS qt TIMEOUT 300
 
 # With the stand-in service on the build's API host, which every test of it shares.
 kelo_qt_test(qt_analysis_tests analysis_test.cpp)
-# Its requests go through the HTTP client module, which the program finds beside itself.
-add_custom_command(TARGET qt_analysis_tests POST_BUILD
-  COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:kelo_http_module>
-    $<TARGET_FILE_DIR:qt_analysis_tests>)
 add_test(NAME qt_analysis_tests
   COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/with_standin.py
     --record-dir ${CMAKE_CURRENT_BINARY_DIR}/qt-requests --timeout 240

@@ -3,9 +3,11 @@
 (no path into the build tree left in it), the desktop entry and the AppStream data (both
 passing their validators and naming each other and the icon), the icon at every size of the
 theme, the manual page and the Debian documentation files. Then starts the installed program
-on an Xvfb of its own and waits for its main window to be mapped.
+on an Xvfb of its own and waits for its main window to be mapped; with --plugins (the test
+driver) and the stand-in service running, it also analyses a demo address in the installed
+program.
 
-usage: check_install.py --build DIR --app-id ID --program NAME --title TITLE"""
+usage: check_install.py --build DIR --app-id ID --program NAME --title TITLE [--plugins DIR]"""
 
 import argparse
 import gzip
@@ -21,6 +23,8 @@ import xml.etree.ElementTree as ET
 from pathlib import Path
 
 sys.dont_write_bytecode = True  # no byte-code caches left in the source tree
+sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "qt"))
+import qt_harness as h  # noqa: E402
 
 THEME_SIZES = (16, 24, 32, 48, 64, 128, 256)
 
@@ -137,7 +141,25 @@ def mapped_window(display, title):
     return None
 
 
-def check_program_starts(usr, program, title):
+def check_analysis(usr, program, plugins, env, work):
+    """One analysis of the stand-in's demo share in the installed program."""
+    log = work / "analysis.log"
+    driven = h.Program(usr / "bin" / program, plugins, log, env=env)
+    try:
+        driven(f"settext {h.EDIT1} {h.hex_text('http://share.kelopan.example/s/demo2026')}")
+        driven(f"click {h.BUTTON1}")
+        driven("sync")
+        unicom, name = driven.text(h.EDIT2), driven.text(h.EDIT6)
+        check(unicom.startswith("http://cu-dl.") and name == "中文.zip",
+              f"the installed program's analysis gave '{unicom}' and '{name}':\n"
+              f"{log.read_text(errors='replace')}")
+        driven(f"key MainWindow {h.KEY_ESCAPE} 0")
+        check(driven.exit_code() == 0, "the installed program did not end with code 0")
+    finally:
+        driven.close()
+
+
+def check_program_starts(usr, program, title, plugins, work):
     xvfb, display = start_xvfb()
     try:
         env = {k: v for k, v in os.environ.items() if not k.startswith("QT_")}
@@ -167,6 +189,8 @@ def check_program_starts(usr, program, title):
                 output = log.read().decode(errors="replace").strip()
                 if failures and output:
                     print(output)
+        if plugins:
+            check_analysis(usr, program, plugins, env, work)
     finally:
         xvfb.terminate()
         xvfb.wait()
@@ -178,6 +202,7 @@ def main():
     parser.add_argument("--app-id", required=True)
     parser.add_argument("--program", required=True)
     parser.add_argument("--title", required=True)
+    parser.add_argument("--plugins", type=Path, help="folder holding generic/ with the test driver")
     args = parser.parse_args()
 
     work = Path(tempfile.mkdtemp(prefix="kelo-install-"))
@@ -191,7 +216,7 @@ def main():
         check(not outside, f"installed outside /usr: {outside}")
         usr = destdir / "usr"
         check_tree(usr, args.app_id, args.program)
-        check_program_starts(usr, args.program, args.title)
+        check_program_starts(usr, args.program, args.title, args.plugins, work)
     finally:
         shutil.rmtree(work, ignore_errors=True)
     for failure in failures:

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Regenerates the program icon, its 48-pixel PNG and the About banner in resources/ from scratch.
+# Regenerates the program icon, its 48-pixel PNG, the Linux icon theme's pictures and the About
+# banner in resources/ from scratch.
 #
 # Needs ImageMagick's convert, python3 and the WenQuanYi Zen Hei font (fonts-wqy-zenhei).
 # The output depends only on those tools' versions: run it twice and the bytes are the same.
@@ -27,5 +28,6 @@ trap 'rm -rf "$work"' EXIT
 
 mkdir -p "$out"
 python3 -B "$helpers/make_icon.py" "$out/kelo.ico" "$out/kelo.png"
+python3 -B "$helpers/make_linux_icons.py" "$out/linux/icons"
 python3 -B "$helpers/make_banner.py" "$font" "$work" "$out/banner.gif"
 python3 -B "$helpers/check_resources.py" "$out/kelo.ico" "$out/banner.gif"

@@ -11,7 +11,7 @@
 namespace kelo::qt {
 
 void setUpApplication(QApplication& app) {
-  installFontSubstitutes();
+  installDesignFonts(app);
   QApplication::setStyle(new SkinStyle);  // the application owns its style
   // Every window without an icon of its own shows the program's: the four images of the
   // Windows icon where an .ico reader is installed, the 48-pixel picture in any case.
@@ -19,8 +19,8 @@ void setUpApplication(QApplication& app) {
   icon.addFile(QStringLiteral(":/kelo/kelo.ico"));
   icon.addFile(QStringLiteral(":/kelo/kelo.png"));
   app.setWindowIcon(icon);
-  // Desktop shells match the window to resources/kelo.desktop by this name.
-  QApplication::setDesktopFileName(QStringLiteral("kelo"));
+  // Desktop shells match the window to the installed desktop entry, named by the program's id.
+  QApplication::setDesktopFileName(QStringLiteral(KELO_APP_ID));
 }
 
 void showFatalError(const QString& message) {

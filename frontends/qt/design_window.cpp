@@ -43,7 +43,9 @@ QLineEdit* createEditBox(const ControlDesign& c, QWidget* parent) {
   auto* edit = new QLineEdit(parent);  // owned by its container
   edit->setReadOnly(c.readOnly);
   edit->setMaxLength(std::numeric_limits<int>::max());  // no limit of its own
-  edit->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  // A Windows single-line box draws its text from the top, one pixel inside the frame, whatever
+  // the text: centring would lift a line with Chinese in it, whose fallback glyphs are taller.
+  edit->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   const QColor text = colourOf(c.textColour);
   QPalette palette = edit->palette();
   palette.setColor(QPalette::Base, QColor(255, 255, 255));

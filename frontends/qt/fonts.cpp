@@ -7,6 +7,9 @@
 #include "frontends/qt/qt_text.h"
 
 namespace kelo::qt {
+namespace {
+
+constexpr char kGuiFace[] = "MS Shell Dlg";
 
 void installFontSubstitutes() {
   // 宋体 is a Song (Ming) face: Noto Serif CJK comes with every installation of ours and is
@@ -17,6 +20,24 @@ void installFontSubstitutes() {
   QFont::insertSubstitutions("SimSun", song.mid(1));
   // Tahoma is a narrow humanist sans; these have the same build and cover Latin and Cyrillic.
   QFont::insertSubstitutions("Tahoma", {"DejaVu Sans", "Noto Sans", "Liberation Sans"});
+  // The dialog face of a Chinese Windows draws Latin and Chinese from one sans face; the Chinese
+  // Wine prefix of the Windows program resolves it to Noto Sans CJK as well.
+  QFont::insertSubstitutions(kGuiFace, {"Noto Sans CJK SC", "Source Han Sans SC",
+                                        "WenQuanYi Zen Hei", "Droid Sans Fallback", "DejaVu Sans"});
+}
+
+}  // namespace
+
+void installDesignFonts(QApplication& app) {
+  installFontSubstitutes();
+  app.setFont(defaultGuiFont());
+}
+
+QFont defaultGuiFont() {
+  // A Chinese Windows's default GUI font: its dialog face at 12-pixel characters (9 points).
+  // The desktop's default (often DejaVu Sans, whose Latin letters are wider) would push the
+  // home page past the right edge of the label that shows it.
+  return designFont(FontSpec{.face = kGuiFace, .height = 12});
 }
 
 QFont designFont(const std::optional<FontSpec>& design) {

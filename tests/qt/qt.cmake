@@ -35,6 +35,14 @@ add_test(NAME qt_analysis_tests
 set_tests_properties(qt_analysis_tests PROPERTIES LABELS qt TIMEOUT 300
   ENVIRONMENT "${kelo_qt_env}" RESOURCE_LOCK kelo_standin)
 
+# The texts of MainWindow where the Windows program draws them, at scale 1 and at scale 2.
+kelo_qt_test(qt_text_placement_tests text_placement_test.cpp)
+foreach(scale 1 2)
+  add_test(NAME qt_text_placement_scale${scale} COMMAND qt_text_placement_tests)
+  set_tests_properties(qt_text_placement_scale${scale} PROPERTIES LABELS qt TIMEOUT 300
+    ENVIRONMENT "${kelo_qt_env};QT_SCALE_FACTOR=${scale}")
+endforeach()
+
 kelo_qt_test(qt_about_tests about_test.cpp)
 add_test(NAME qt_about_tests COMMAND qt_about_tests)
 set_tests_properties(qt_about_tests PROPERTIES LABELS qt TIMEOUT 300

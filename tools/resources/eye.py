@@ -21,8 +21,11 @@ class EyeGeometry:
     highlight_r: float
 
 
-# Sizes the icon holds, plus the larger copy on the About banner.
+# Sizes the icon holds, the larger copy on the About banner, and the sizes of the Linux icon
+# theme (128 and 256 are the 64-pixel emblem scaled).
 GEOMETRY = {
+    256: EyeGeometry(127.5, 88.0, 48.0, 22.4, -14.0, -14.8, 9.6),
+    128: EyeGeometry(63.5, 44.0, 24.0, 11.2, -7.0, -7.4, 4.8),
     64: EyeGeometry(31.5, 22.0, 12.0, 5.6, -3.5, -3.7, 2.4),
     48: EyeGeometry(23.5, 16.5, 9.0, 4.2, -2.6, -2.8, 1.8),
     32: EyeGeometry(15.5, 11.0, 6.0, 2.8, -1.8, -1.8, 1.3),

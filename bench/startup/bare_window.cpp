@@ -1,0 +1,40 @@
+// The yardsticks for the Linux program's start-up: a bare Qt window of MainWindow's size with the
+// same Chinese caption, and nothing else. Built twice more: with the caption also drawn inside
+// (KELO_CAPTION_INSIDE), and dressed as the program is before its window maps
+// (KELO_DRESSED: the program's icon, and the three faces it lays its texts out in resolved),
+// which leaves between it and the program only the program's own work.
+#include <QApplication>
+#include <QFontMetrics>
+#include <QIcon>
+#include <QLabel>
+#include <QWidget>
+
+#include <utility>
+
+int main(int argc, char* argv[]) {
+  QApplication app(argc, argv);
+#ifdef KELO_DRESSED
+  QIcon icon;
+  icon.addFile(QStringLiteral(KELO_SOURCE_DIR "/resources/kelo.ico"));
+  icon.addFile(QStringLiteral(KELO_SOURCE_DIR "/resources/kelo.png"));
+  app.setWindowIcon(icon);
+#endif
+  QWidget window;
+  const QString caption = QStringLiteral("Kelo网盘下载助手 1.0");
+  window.setWindowTitle(caption);
+  window.setFixedSize(537, 295);
+#ifdef KELO_CAPTION_INSIDE
+  QLabel label(caption, &window);
+  label.setGeometry(8, 8, 300, 24);
+#endif
+#ifdef KELO_DRESSED
+  for (const auto& [face, pixels] : {std::pair{"Noto Sans CJK SC", 12}, std::pair{"Noto Serif CJK SC", 14},
+                                     std::pair{"DejaVu Sans", 13}}) {
+    QFont font(QString::fromLatin1(face));
+    font.setPixelSize(pixels);
+    (void)QFontMetrics(font).horizontalAdvance(caption);
+  }
+#endif
+  window.show();
+  return QApplication::exec();
+}

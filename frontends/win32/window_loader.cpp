@@ -5,6 +5,7 @@
 #include <commctrl.h>
 
 #include "app/commands.h"
+#include "frontends/win32/accessibility.h"
 #include "frontends/win32/control_classes.h"
 #include "frontends/win32/live_window.h"
 #include "frontends/win32/program.h"
@@ -77,6 +78,7 @@ HWND createControl(LiveWindow& window, const ControlDesign& c) {
   } else if (c.type == ControlType::Button) {
     subclassButton(hwnd);
   }
+  describeControl(hwnd, c);
   return hwnd;
 }
 
@@ -91,6 +93,7 @@ HWND loadWindow(const WindowDesign& design, HWND owner) {
                               programInstance(), nullptr);
   if (!hwnd) return nullptr;
   LiveWindow& window = addLiveWindow(design, hwnd);
+  describeWindow(hwnd, design);
 
   for (const ControlDesign& c : design.controls) {
     if (!createControl(window, c)) {

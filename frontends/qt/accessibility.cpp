@@ -9,7 +9,6 @@
 #include <QLineEdit>
 
 #include "app/accessibility.h"
-#include "frontends/qt/banner.h"
 #include "frontends/qt/controls.h"
 #include "frontends/qt/design_window.h"
 #include "frontends/qt/qt_text.h"
@@ -159,20 +158,6 @@ class ReadOnlyEditAccessible final : public QAccessibleWidget, public QAccessibl
   QLineEdit* edit() const { return static_cast<QLineEdit*>(widget()); }
 };
 
-// The banner: a picture named with the program's name.
-class BannerAccessible final : public QAccessibleWidget, public QAccessibleImageInterface {
- public:
-  explicit BannerAccessible(BannerBox* banner) : QAccessibleWidget(banner, QAccessible::Graphic) {}
-
-  void* interface_cast(QAccessible::InterfaceType type) override {
-    if (type == QAccessible::ImageInterface) return static_cast<QAccessibleImageInterface*>(this);
-    return QAccessibleWidget::interface_cast(type);
-  }
-
-  QString imageDescription() const override { return text(QAccessible::Name); }
-  QSize imageSize() const override { return bannerImage().size(); }
-  QPoint imagePosition() const override { return widget()->mapToGlobal(QPoint(0, 0)); }
-};
 
 QAccessibleInterface* accessibleFactory(const QString& className, QObject* object) {
   if (!object || !object->isWidgetType()) return nullptr;
@@ -185,7 +170,8 @@ QAccessibleInterface* accessibleFactory(const QString& className, QObject* objec
     if (design && isLink(*design)) return new LinkAccessible(static_cast<DesignLabel*>(widget));
   }
   if (className == QLatin1String(BannerBox::staticMetaObject.className())) {
-    return new BannerAccessible(static_cast<BannerBox*>(widget));
+    // A picture, named with the program's name by describeControls().
+    return new QAccessibleWidget(widget, QAccessible::Graphic);
   }
   // Asked for the first time when the box is made read-only, before it has its name.
   if (className == QLatin1String(QLineEdit::staticMetaObject.className()) &&

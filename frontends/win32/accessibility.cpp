@@ -281,7 +281,7 @@ LRESULT CALLBACK accessibilityProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lP
 
 }  // namespace
 
-void describeControl(HWND control, const ControlDesign&) {
+void describeControl(HWND control) {
   SetWindowSubclass(control, accessibilityProc, kSubclassId, 0);
 }
 

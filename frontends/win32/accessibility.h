@@ -27,7 +27,7 @@ class ComScope {
 
 // Lets a control that has just been created answer for itself when asked for its accessible
 // object (WM_GETOBJECT); everything it does not say itself the system's standard object says.
-void describeControl(HWND control, const ControlDesign& design);
+void describeControl(HWND control);
 // The same for a top-level window.
 void describeWindow(HWND window, const WindowDesign& design);
 

@@ -78,7 +78,7 @@ HWND createControl(LiveWindow& window, const ControlDesign& c) {
   } else if (c.type == ControlType::Button) {
     subclassButton(hwnd);
   }
-  describeControl(hwnd, c);
+  describeControl(hwnd);
   return hwnd;
 }
 

@@ -132,9 +132,11 @@ class ReadOnlyEditAccessible final : public QAccessibleWidget, public QAccessibl
     const QString all = edit()->text();
     if (offset < 0 || offset >= all.size()) return {};
     const QFontMetrics metrics(edit()->font());
-    // The caret's place tells how far the text has scrolled to the left.
+    // The caret's place tells how far the text has scrolled to the left; the rectangle given
+    // for input methods stands a few pixels wider than the caret on either side.
     const QRect caret = edit()->inputMethodQuery(Qt::ImCursorRectangle).toRect();
-    const int origin = caret.x() - metrics.horizontalAdvance(all.left(edit()->cursorPosition()));
+    const int origin =
+        caret.center().x() - metrics.horizontalAdvance(all.left(edit()->cursorPosition()));
     QRect r(origin + metrics.horizontalAdvance(all.left(offset)), caret.y(),
             metrics.horizontalAdvance(all.mid(offset, 1)), caret.height());
     r.moveTo(edit()->mapToGlobal(r.topLeft()));

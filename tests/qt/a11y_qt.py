@@ -162,6 +162,27 @@ class ScreenReaderTest(unittest.TestCase):
         self.p("sync")
         self.assertEqual(self.p.text(h.EDIT1), "http://x/s/a1")
 
+    def test_read_only_boxes_read_out_by_character_where_they_stand(self):
+        # A screen reader reads an address character by character and a magnifier follows it:
+        # each character's box lies inside the box on screen and points back to itself.
+        address = "http://cu-dl.kelopan.com.example/files/abc123/a.zip"
+        boxes = {b.name: b for b in self.nodes(pyatspi.ROLE_TEXT)}
+        for name, control in (("联通", h.EDIT2), ("文件名", h.EDIT6)):
+            with self.subTest(box=name):
+                self.p(f"settext {control} {h.hex_text(address)}")
+                self.p("sync")
+                text = boxes[name].queryText()
+                self.assertEqual((text.characterCount, text.getText(0, -1)), (len(address), address))
+                left, top, width, height = boxes[name].queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+                for offset in (0, 5, 20, len(address) - 1):
+                    x, y, w, hgt = text.getCharacterExtents(offset, pyatspi.DESKTOP_COORDS)
+                    self.assertTrue(left <= x and x + w <= left + width, (offset, x, w, left, width))
+                    self.assertTrue(top <= y and y + hgt <= top + height, (offset, y, hgt))
+                    self.assertEqual(text.getOffsetAtPoint(x + w // 2, y + hgt // 2,
+                                                           pyatspi.DESKTOP_COORDS), offset)
+                self.assertEqual(text.getTextAtOffset(len("http://cu-"), pyatspi.TEXT_BOUNDARY_WORD_START)[0],
+                                 "dl")
+
     def test_home_page_label_is_a_link_whose_action_opens_the_page(self):
         self.p("record-urls")
         [link] = self.nodes(pyatspi.ROLE_LINK)

@@ -5,6 +5,7 @@
 #include <QIcon>
 #include <QMessageBox>
 
+#include "frontends/qt/accessibility.h"
 #include "frontends/qt/fonts.h"
 #include "frontends/qt/skin_style.h"
 
@@ -12,6 +13,7 @@ namespace kelo::qt {
 
 void setUpApplication(QApplication& app) {
   installDesignFonts(app);
+  installAccessibility();
   QApplication::setStyle(new SkinStyle);  // the application owns its style
   // Every window without an icon of its own shows the program's: the four images of the
   // Windows icon where an .ico reader is installed, the 48-pixel picture in any case.

@@ -12,6 +12,7 @@
 #include <limits>
 
 #include "app/commands.h"
+#include "frontends/qt/accessibility.h"
 #include "frontends/qt/controls.h"
 #include "frontends/qt/fonts.h"
 #include "frontends/qt/qt_text.h"
@@ -87,6 +88,7 @@ DesignWindow::DesignWindow(const WindowDesign& design, Seam& seam, QWidget* owne
   // At the first activation the focus goes to the first tab stop.
   if (!order.empty()) controls_.at(order.front())->setFocus(Qt::OtherFocusReason);
 
+  describeControls(*this);
   ApplySkin(seam_);  // the created event: every control exists, the window is hidden
   move(startPosition(design));
 }

@@ -5,6 +5,7 @@
 
 #include <new>
 
+#include "frontends/win32/accessibility.h"
 #include "frontends/win32/control_classes.h"
 #include "frontends/win32/keyboard.h"
 #include "frontends/win32/program.h"
@@ -55,6 +56,7 @@ int run(HINSTANCE instance, const WindowDesign& mainWindow, const RequestBounds&
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
   InitCommonControlsEx(&controls);
 
+  ComScope com;  // the accessible objects are COM objects
   Win32Seam seam(bounds);
   g_seam = &seam;
   if (!registerWindowClasses(instance) || !loadWindow(mainWindow, nullptr)) {

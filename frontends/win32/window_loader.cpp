@@ -5,6 +5,7 @@
 #include <commctrl.h>
 
 #include "app/commands.h"
+#include "frontends/win32/accessibility.h"
 #include "frontends/win32/control_classes.h"
 #include "frontends/win32/dpi.h"
 #include "frontends/win32/dpi_layout.h"
@@ -79,6 +80,7 @@ HWND createControl(LiveWindow& window, const ControlDesign& c) {
   } else if (c.type == ControlType::Button) {
     subclassButton(hwnd);
   }
+  describeControl(hwnd);
   return hwnd;
 }
 
@@ -105,6 +107,7 @@ HWND loadWindow(const WindowDesign& design, HWND owner) {
     scaled.height = size.cy;
     at = centredPosition(scaled, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
   }
+  describeWindow(hwnd, design);
 
   for (const ControlDesign& c : design.controls) {
     if (!createControl(window, c)) {

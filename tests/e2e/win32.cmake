@@ -1,6 +1,6 @@
 # End-to-end tests of the Windows program under Wine + Xvfb, driven by tests/e2e/win32/driver.exe.
 add_executable(kelo_driver ${CMAKE_CURRENT_LIST_DIR}/win32/driver.cpp)
-target_link_libraries(kelo_driver PRIVATE kelo_encoding)
+target_link_libraries(kelo_driver PRIVATE kelo_encoding oleacc ole32 oleaut32 uuid)
 target_compile_definitions(kelo_driver PRIVATE UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601)
 kelo_warnings(kelo_driver)
 

@@ -13,18 +13,25 @@
 //   focus                         the id of the focused control ("-" when none)
 //   rect <window>                 the window's outer rectangle: x y width height
 //   clipboard                     the clipboard's text, UTF-8 in hex ("-" when empty)
+//   activate <window>             asks for the window to become the active one (no window
+//                                 manager activates a window on a bare X server)
+//   record-urls                   from now on, addresses the program opens are recorded here
+//                                 instead of reaching a browser
+//   opened                        the addresses recorded so far, oldest first
 //   sync                          answers once everything sent before has been handled
 // Every answer is one line: "ok [value]" or "error <why>". Input is answered before it is
 // delivered, so a click that opens a modal window does not hold up the script.
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
+#include <QDesktopServices>
 #include <QGenericPlugin>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSocketNotifier>
 #include <QTest>
+#include <QUrl>
 #include <QWindow>
 
 #include <unistd.h>
@@ -71,6 +78,17 @@ QString textOf(const QWidget* c) {
   if (const auto* group = qobject_cast<const QGroupBox*>(c)) return group->title();
   return {};
 }
+
+// Takes the place of the browser: every address the program opens is kept.
+class UrlRecorder : public QObject {
+  Q_OBJECT
+
+ public:
+  QStringList opened;
+
+ public slots:
+  void open(const QUrl& url) { opened << url.toString(); }
+};
 
 class Driver : public QObject {
  public:
@@ -123,6 +141,18 @@ class Driver : public QObject {
       QWidget* focus = QApplication::focusWidget();
       return answer("ok " + (focus ? focus->objectName() : QStringLiteral("-")));
     }
+    if (command == "record-urls") {
+      QDesktopServices::setUrlHandler(QStringLiteral("http"), &urls_, "open");
+      QDesktopServices::setUrlHandler(QStringLiteral("https"), &urls_, "open");
+      return answer("ok");
+    }
+    if (command == "opened") return answer("ok " + urls_.opened.join(' '));
+    if (command == "activate") {
+      QWidget* w = window(args.value(1));
+      if (!w) return answer("error no window " + args.value(1));
+      w->activateWindow();
+      return answer("ok");
+    }
     if (command == "clipboard") return answer("ok " + hexOf(QGuiApplication::clipboard()->text()));
     if (command == "rect") {
       QWidget* w = window(args.value(1));
@@ -162,6 +192,7 @@ class Driver : public QObject {
   int fd_;
   QSocketNotifier notifier_;
   QByteArray pending_;
+  UrlRecorder urls_;
 };
 
 }  // namespace

@@ -68,3 +68,18 @@ add_test(NAME qt_program_e2e
       --short-bounds-program $<TARGET_FILE:kelo_short_bounds>)
 set_tests_properties(qt_program_e2e PROPERTIES LABELS qt TIMEOUT 300
   ENVIRONMENT "${kelo_qt_env}" RESOURCE_LOCK kelo_standin)
+
+# What a screen reader hears: the real program on an X display, its accessibility tree read over
+# AT-SPI on a session bus of its own. pyatspi and its GObject bindings are Debian packages of the
+# system's Python, which the project's own Python may not see.
+find_program(KELO_SYSTEM_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH)
+find_program(KELO_DBUS_RUN_SESSION dbus-run-session)
+if(KELO_SYSTEM_PYTHON AND KELO_DBUS_RUN_SESSION)
+  add_test(NAME qt_screen_reader
+    COMMAND ${KELO_SYSTEM_PYTHON} ${CMAKE_CURRENT_LIST_DIR}/a11y_qt.py
+      --program $<TARGET_FILE:kelo> --plugins ${CMAKE_BINARY_DIR}/qt-driver
+      --home-page ${KELO_HOME_PAGE})
+  set_tests_properties(qt_screen_reader PROPERTIES LABELS qt TIMEOUT 300)
+else()
+  message(WARNING "python3 in /usr/bin or dbus-run-session missing: qt_screen_reader not run")
+endif()

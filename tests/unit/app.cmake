@@ -19,6 +19,7 @@ file(CONFIGURE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/generated/reply_typical_fixtur
 
 kelo_unit_test(app_tests
   SOURCES
+    unit/app/accessibility_test.cpp
     unit/app/analyze_command_test.cpp
     unit/app/commands_test.cpp
     unit/app/design_test.cpp

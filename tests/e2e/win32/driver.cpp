@@ -2,9 +2,11 @@
 // Reads one command per line on stdin and answers one line on stdout ("ok ..." or "err ...").
 // Texts cross the pipe as hex of their GB18030 bytes, so no code page stands in between.
 #include <windows.h>
+#include <oleacc.h>
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -275,6 +277,75 @@ std::string clipboardText() {
   return "busy";
 }
 
+std::string hresultText(HRESULT result) {
+  std::ostringstream out;
+  out << std::hex << static_cast<unsigned long>(result);
+  return out.str();
+}
+
+// The accessible object a window hands out for its client area, as a screen reader gets it.
+class Accessible {
+ public:
+  explicit Accessible(HWND hwnd)
+      : result_(AccessibleObjectFromWindow(hwnd, static_cast<DWORD>(OBJID_CLIENT), __uuidof(IAccessible),
+                                           reinterpret_cast<void**>(&p_))) {
+    if (FAILED(result_)) p_ = nullptr;
+  }
+  HRESULT result() const { return result_; }
+  ~Accessible() {
+    if (p_) p_->Release();
+  }
+  Accessible(const Accessible&) = delete;
+  Accessible& operator=(const Accessible&) = delete;
+  IAccessible* operator->() const { return p_; }
+  explicit operator bool() const { return p_ != nullptr; }
+
+ private:
+  IAccessible* p_ = nullptr;
+  HRESULT result_;
+};
+
+VARIANT self() {
+  VARIANT v;
+  VariantInit(&v);
+  v.vt = VT_I4;
+  v.lVal = CHILDID_SELF;
+  return v;
+}
+
+// A text property as hex of its GB18030 bytes, "-" when empty or missing; "!<hresult>" when
+// the call failed.
+std::string accText(HRESULT (STDMETHODCALLTYPE IAccessible::*get)(VARIANT, BSTR*), IAccessible* a) {
+  BSTR text = nullptr;
+  const HRESULT result = (a->*get)(self(), &text);
+  if (FAILED(result)) {
+    std::ostringstream out;
+    out << '!' << std::hex << static_cast<unsigned long>(result);
+    return out.str();
+  }
+  std::string bytes = text ? gbk(std::wstring_view(text, SysStringLen(text))) : std::string();
+  SysFreeString(text);
+  return hex(bytes);
+}
+
+std::string accVariant(HRESULT (STDMETHODCALLTYPE IAccessible::*get)(VARIANT, VARIANT*), IAccessible* a) {
+  VARIANT v;
+  VariantInit(&v);
+  const HRESULT result = (a->*get)(self(), &v);
+  std::ostringstream out;
+  out << std::hex;
+  if (FAILED(result)) {
+    out << '!' << static_cast<unsigned long>(result);
+  } else if (v.vt == VT_I4) {
+    out << v.lVal;
+  } else {
+    out << "vt" << v.vt;
+  }
+  VariantClear(&v);
+  return out.str();
+}
+
+
 std::string run(const std::string& line) {
   std::istringstream in(line);
   std::string cmd;
@@ -423,6 +494,32 @@ std::string run(const std::string& line) {
     GetWindowRect(control, &r);
     return "ok " + rectText(r);
   }
+  // acc <id|main|about>: name role state default-action of its accessible object (role and
+  //   state in hex, texts as hex of GB18030 bytes)
+  // acc-do <id>: its default action done; the HRESULT in hex
+  // acc-set <id> <hex>: a new value given to it; the HRESULT in hex
+  if (cmd == "acc" || cmd == "acc-do" || cmd == "acc-set") {
+    std::string which;
+    in >> which;
+    HWND hwnd = which == "main" || which == "about" ? findWindow(which) : findControl(std::atoi(which.c_str()));
+    if (!hwnd) return "err no window";
+    Accessible a(hwnd);
+    if (!a) return "err no accessible object " + hresultText(a.result());
+    if (cmd == "acc-do") return "ok " + hresultText(a->accDoDefaultAction(self()));
+    if (cmd == "acc-set") {
+      std::string bytes;
+      in >> bytes;
+      const std::wstring w = wide(unhex(bytes));
+      BSTR value = SysAllocStringLen(w.data(), static_cast<UINT>(w.size()));
+      const HRESULT result = a->put_accValue(self(), value);
+      SysFreeString(value);
+      return "ok " + hresultText(result);
+    }
+    return "ok " + accText(&IAccessible::get_accName, a.operator->()) + ' ' +
+           accVariant(&IAccessible::get_accRole, a.operator->()) + ' ' +
+           accVariant(&IAccessible::get_accState, a.operator->()) + ' ' +
+           accText(&IAccessible::get_accDefaultAction, a.operator->());
+  }
   if (cmd == "focus") {
     HWND focus = focusedControl();
     if (!focus) return "ok 0";
@@ -510,7 +607,10 @@ void serveDriverCommands() {
 
 #ifndef KELO_DRIVER_INSIDE_PROGRAM
 int main() {
+  // COM for the accessible objects, which come from the program's process.
+  if (FAILED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) return 1;
   serveDriverCommands();
+  CoUninitialize();
   return 0;
 }
 #endif

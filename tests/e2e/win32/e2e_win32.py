@@ -431,6 +431,80 @@ class CaptionFontTests(unittest.TestCase):
         self.assertEqual(d(f"caption-missing {chr(0xE000).encode('gb18030').hex()}"), "1")
 
 
+class AccessibilityTests(ProgramTest):
+    """What a screen reader gets through MSAA: the object each window hands out for its client
+    area (AccessibleObjectFromWindow in the driver, across processes as for a real reader)."""
+
+    ROLE_CLIENT, ROLE_DIALOG, ROLE_GROUPING, ROLE_LINK = 0x0A, 0x12, 0x14, 0x1E
+    ROLE_GRAPHIC, ROLE_STATICTEXT, ROLE_TEXT, ROLE_PUSHBUTTON = 0x28, 0x29, 0x2A, 0x2B
+    STATE_READONLY, STATE_LINKED = 0x40, 0x400000
+    E_ACCESSDENIED = "80070005"
+
+    def acc(self, which):
+        """(name, role, state, default action) of a control's or window's accessible object."""
+        name, role, state, action = self.d(f"acc {which}").split()
+        text = lambda v: "" if v == "-" else bytes.fromhex(v).decode("gbk")  # noqa: E731
+        return text(name), int(role, 16), int(state, 16), text(action)
+
+    def test_every_control_is_announced_by_name_and_role(self):
+        ro = self.STATE_READONLY
+        cases = [  # control, name, role, read-only
+            (EDIT1, "地址", self.ROLE_TEXT, 0),
+            (EDIT2, "联通", self.ROLE_TEXT, ro),
+            (EDIT3, "电信", self.ROLE_TEXT, ro),
+            (EDIT4, "备份", self.ROLE_TEXT, ro),
+            (EDIT6, "文件名", self.ROLE_TEXT, ro),
+            (BUTTON1, "分析", self.ROLE_PUSHBUTTON, 0),
+            (BUTTON2, "复制地址（联通）", self.ROLE_PUSHBUTTON, 0),
+            (BUTTON3, "复制地址（电信）", self.ROLE_PUSHBUTTON, 0),
+            (BUTTON4, "复制地址（备份）", self.ROLE_PUSHBUTTON, 0),
+            (BUTTON5, "关于", self.ROLE_PUSHBUTTON, 0),
+            (LABEL2, "联通：", self.ROLE_STATICTEXT, 0),
+            (GROUP2, "真实下载地址", self.ROLE_GROUPING, 0),
+        ]
+        for control, name, role, read_only in cases:
+            with self.subTest(control=control):
+                got_name, got_role, state, _ = self.acc(control)
+                self.assertEqual((got_name, got_role), (name, role))
+                self.assertEqual(state & self.STATE_READONLY, read_only)
+        # The window itself stays the program's client area, not a dialog.
+        self.assertEqual(self.acc("main")[:2], ("Kelo网盘下载助手 1.0", self.ROLE_CLIENT))
+
+    def test_read_only_boxes_refuse_a_value_the_address_box_takes_one(self):
+        for box in (EDIT2, EDIT3, EDIT4, EDIT6):
+            with self.subTest(box=box):
+                self.d(f"settext {box} {gbk('shown')}")
+                self.assertEqual(self.d(f"acc-set {box} {gbk('written')}"), self.E_ACCESSDENIED)
+                self.assertEqual(self.text(box), gbk("shown"))
+        self.assertEqual(self.d(f"acc-set {EDIT1} {gbk('http://x/s/a1')}"), "0")
+        self.assertEqual(self.text(EDIT1), gbk("http://x/s/a1"))
+
+    def test_home_page_label_is_a_link_whose_default_action_opens_the_page(self):
+        log = ENV["browser_log"]
+        log.write_text("")
+        name, role, state, action = self.acc(LABEL7)
+        self.assertEqual(role, self.ROLE_LINK)
+        self.assertTrue(state & self.STATE_LINKED)
+        self.assertEqual(action, "跳转")
+        home = name[len("访问作者主页："):]
+        self.assertTrue(home.startswith("http://"), name)
+        self.assertEqual(self.d(f"acc-do {LABEL7}"), "0")
+        self.d("sync")
+        for _ in range(100):
+            if log.read_text().strip():
+                break
+            time.sleep(0.1)
+        self.assertEqual(log.read_text().strip(), home)
+
+    def test_about_window_is_a_dialog_and_its_banner_a_named_picture(self):
+        self.d(f"post-click {BUTTON5}")
+        self.d("wait about 10000")
+        self.d("sync")
+        self.assertEqual(self.acc("about")[:2], ("关于", self.ROLE_DIALOG))
+        self.assertEqual(self.acc(PICBOX1)[:2], ("Kelo网盘下载助手", self.ROLE_GRAPHIC))
+        self.assertEqual(self.acc(ABOUT_LABEL1)[1], self.ROLE_STATICTEXT)
+
+
 class FatalErrorTests(unittest.TestCase):
     def test_a_main_window_that_cannot_be_created_shows_the_error_box_and_ends_with_minus_1(self):
         d = ENV["driver"]

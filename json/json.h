@@ -50,6 +50,11 @@ Text jsonToText(const JSON& instance);
 
 // The values that `path` reaches, as a new instance holding an array of references to them, or
 // an empty instance when the instance holds no object or array or the path has no segment.
+// An unanchored path of several segments finds a value once for every route to it, so the count
+// can grow exponentially with the depth; a result that would hold more than max(size in bytes of
+// the text the document was read from, 2^20) values gives the empty instance instead. A result
+// searched again counts the text of the document it points into. A one-segment or anchored path
+// finds each value of a document at most once, and so never reaches the limit.
 JSON jsonSearch(const JSON& instance, std::string_view path);
 
 }  // namespace kelo

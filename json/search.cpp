@@ -1,4 +1,5 @@
 // Searching a document with a path; the results are references to the document's values.
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
@@ -16,8 +17,8 @@ namespace {
 
 class Searcher {
  public:
-  Searcher(const Path& path, std::vector<Value>& results)
-      : path_(path), results_(results),
+  Searcher(const Path& path, std::vector<Value>& results, std::size_t limit)
+      : path_(path), results_(results), limit_(limit),
         // An unanchored search with several segments reaches the same value with the same segment
         // along many routes (each level may restart at the first segment), which without a memo
         // costs time exponential in the depth even when nothing is found.
@@ -26,13 +27,13 @@ class Searcher {
   // Recursion depth is bounded by the reader's level cap.
   void search(const Value& v, std::size_t segment) {
     if (v.kind == Kind::Object) {
-      for (std::uint32_t i = 0; i < v.size; ++i) {
+      for (std::uint32_t i = 0; i < v.size && !overflowed_; ++i) {
         const Member& m = v.members[i];
         step(path_.segments[segment].matches(m.keyView()), m.value, segment);
       }
     } else if (v.kind == Kind::Array) {
       char digits[24];
-      for (std::uint32_t i = 0; i < v.size; ++i) {
+      for (std::uint32_t i = 0; i < v.size && !overflowed_; ++i) {
         const char* end = std::to_chars(digits, digits + sizeof digits, i).ptr;
         const std::string_view index(digits, static_cast<std::size_t>(end - digits));
         step(path_.segments[segment].matches(index), v.elements[i], segment);
@@ -40,12 +41,21 @@ class Searcher {
     }
   }
 
+  // Whether the results grew past the limit, which ended the search early.
+  bool overflowed() const { return overflowed_; }
+
  private:
+  // Takes `n` more results if the limit allows, and otherwise marks the search as over.
+  bool room(std::size_t n) {
+    if (n > limit_ - results_.size()) overflowed_ = true;
+    return !overflowed_;
+  }
+
   void step(bool matched, const Value& child, std::size_t segment) {
     if (matched) {
       if (segment + 1 == path_.segments.size()) {
         // A value found for the last segment is not searched further.
-        results_.push_back(child);
+        if (room(1)) results_.push_back(child);
         return;
       }
       descend(child, segment + 1);
@@ -65,13 +75,14 @@ class Searcher {
                   segment};
     if (auto found = memo_.find(key); found != memo_.end()) {
       const auto [begin, end] = found->second;
+      if (!room(end - begin)) return;
       results_.reserve(results_.size() + (end - begin));
       for (std::size_t i = begin; i < end; ++i) results_.push_back(results_[i]);
       return;
     }
     const std::size_t begin = results_.size();
     search(v, segment);
-    memo_.emplace(key, std::pair{begin, results_.size()});
+    if (!overflowed_) memo_.emplace(key, std::pair{begin, results_.size()});
   }
 
   struct Key {
@@ -87,9 +98,20 @@ class Searcher {
 
   const Path& path_;
   std::vector<Value>& results_;
+  const std::size_t limit_;
+  bool overflowed_ = false;
   const bool memoise_;
   std::unordered_map<Key, std::pair<std::size_t, std::size_t>, KeyHash> memo_;
 };
+
+// The size of the text behind `doc`: a search result has no text of its own, so it answers for the
+// document its values live in (the one it keeps alive), and so on down a chain of searches. The
+// result's own sourceSize stays 0: the writer sizes its first buffer from it.
+std::size_t sourceSizeBehind(const Document& doc) {
+  const Document* d = &doc;
+  while (d->sourceSize == 0 && !d->keepAlive.empty()) d = d->keepAlive.front().get();
+  return d->sourceSize;
+}
 
 }  // namespace
 }  // namespace json_detail
@@ -103,8 +125,19 @@ JSON jsonSearch(const JSON& instance, std::string_view path) {
   const Path parsed = parsePath(path);
   if (parsed.segments.empty()) return result;
 
+  // A search of a document finds each of its values at most once, except an unanchored one with
+  // several segments, which finds a value once per route to it: a count exponential in the depth
+  // (tens of millions of results from a 200-byte document nested 31 deep). Values take at least a
+  // byte of text each, so a limit of the text's size never touches a search without repeats -- the
+  // one-segment "FileName" search of every reply among them, and a second such search of its
+  // result, whose values do not nest -- while 2^20 leaves small documents room for the repeats a
+  // real path makes. Passing the limit ends the traversal at once: with the memo, a search costs
+  // a visit per value and segment plus one copy per result kept.
+  const std::size_t limit = std::max<std::size_t>(sourceSizeBehind(*instance.doc_), 1u << 20);
   std::vector<Value> found;
-  Searcher(parsed, found).search(root, 0);
+  Searcher searcher(parsed, found, limit);
+  searcher.search(root, 0);
+  if (searcher.overflowed()) return result;
 
   auto doc = std::make_shared<Document>();
   doc->keepAlive.push_back(instance.doc_);

@@ -124,6 +124,91 @@ TEST(SearchRepeats, DeepChainsEndAndCountEveryRoute) {
   EXPECT_EQ(searched(small, "a/b"), "[ 1, 1, 1, 1, 1, 1, 1, 1 ]");
 }
 
+// `levels` objects each holding the next under "a", the last holding `innermost`.
+std::string chainOfA(int levels, std::string_view innermost) {
+  std::string chain;
+  for (int i = 0; i < levels; ++i) chain += R"({"a":)";
+  return chain + std::string(innermost) + std::string(static_cast<std::size_t>(levels), '}');
+}
+
+std::string repeatedPath(std::string_view segment, int count) {
+  std::string path(segment);
+  for (int i = 1; i < count; ++i) (path += '/') += segment;
+  return path;
+}
+
+// Whether a search result holds exactly `n` values, found by probing its indexes (writing a
+// result of a million nested values would cost far more than the search).
+bool holdsExactly(const JSON& result, std::size_t n) {
+  auto at = [&](std::size_t i) {
+    std::string path = "/";
+    return jsonToText(jsonSearch(result, path += std::to_string(i)));
+  };
+  if (n > 0) {
+    const Text last = at(n - 1);
+    if (last == "[ ]" || last == "null") return false;
+  }
+  return at(n) == "[ ]";
+}
+
+constexpr std::size_t kFloor = std::size_t{1} << 20;
+
+TEST(SearchLimit, RepeatsPastTheLimitGiveNothing) {
+  // 198 bytes, 31 levels: "a/a/a/a/a" reaches over seventeen million results (hundreds of MB
+  // written), though the document has under a hundred values.
+  const std::string document = R"({"b":[1,2],"a":)" + chainOfA(30, "{}") + "}";
+  ASSERT_EQ(document.size(), 198u);
+  EXPECT_EQ(searched(document, "a/a/a/a/a"), "null");
+  EXPECT_EQ(searched(document, "*/*/*/*/*"), "null");
+  // Paths with fewer repeats still answer, and so does the program's own, one-segment, search.
+  JSON doc = jsonCreate();
+  ASSERT_TRUE(jsonParse(doc, document));
+  EXPECT_TRUE(holdsExactly(jsonSearch(doc, "a/a"), 30));
+  EXPECT_TRUE(holdsExactly(jsonSearch(doc, "a"), 1));
+}
+
+TEST(SearchLimit, RepeatsUpToTheLimitAreAllGiven) {
+  // Eleven segments over a chain of 31: 1,043,456 results, just under 2^20.
+  JSON doc = jsonCreate();
+  ASSERT_TRUE(jsonParse(doc, chainOfA(31, "0")));
+  EXPECT_TRUE(holdsExactly(jsonSearch(doc, repeatedPath("a", 11)), 1043456));
+}
+
+TEST(SearchLimit, ALargerTextAllowsMoreRepeats) {
+  // Five segments over a chain of 26 give 1,137,418 results: past 2^20, so the limit is the size
+  // of the text, counted to the byte (trailing spaces are part of the text read).
+  const std::size_t count = 1137418;
+  const std::string chain = chainOfA(26, "0");
+  const std::string path = repeatedPath("a", 5);
+  for (const std::size_t padding : {std::size_t{0}, count - 1 - chain.size()}) {
+    SCOPED_TRACE(padding);
+    EXPECT_EQ(searched(chain + std::string(padding, ' '), path), "null");
+  }
+  JSON doc = jsonCreate();
+  ASSERT_TRUE(jsonParse(doc, chain + std::string(count - chain.size(), ' ')));
+  EXPECT_TRUE(holdsExactly(jsonSearch(doc, path), count));
+
+  // A search result searched again is held to the text of the document it points into, through
+  // any number of searches between.
+  ASSERT_TRUE(jsonParse(doc, "[" + chain + "]" + std::string(count, ' ')));
+  JSON outer = jsonSearch(doc, "/0");
+  JSON inner = jsonSearch(outer, "/0");
+  jsonDestroy(doc);
+  EXPECT_TRUE(holdsExactly(jsonSearch(inner, path), count));
+  EXPECT_TRUE(holdsExactly(jsonSearch(outer, path), count));
+}
+
+TEST(SearchLimit, OneSegmentFindsEveryValueOfALargeDocument) {
+  // More values than 2^20, found once each: the text is larger still, so all are given.
+  std::string document(2 * (kFloor + 1) + 1, '0');
+  document.front() = '[';
+  for (std::size_t i = 2; i < document.size(); i += 2) document[i] = ',';
+  document.back() = ']';
+  JSON doc = jsonCreate();
+  ASSERT_TRUE(jsonParse(doc, document));
+  EXPECT_TRUE(holdsExactly(jsonSearch(doc, "*"), kFloor + 1));
+}
+
 TEST(SearchPattern, AgreesWithAPlainMatcher) {
   std::mt19937 random(20240611);
   auto word = [&](std::string_view alphabet, std::size_t maxLength) {

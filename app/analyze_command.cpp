@@ -89,15 +89,18 @@ void AnalyzeCommand(Seam& seam, const FileNameLookup& lookup) {
     return;
   }
 
-  Text work = unescapeSlashes(reply);
-  for (int position = 1; position <= 3; ++position) {
-    const int64_t start = findText(work, kAddressStart);
-    const int64_t end = position < 3 ? int64_t{findText(work, kListSeparator)} - 1
-                                     : int64_t{findText(work, kLastAddressKey)} - 3;
-    const Text found = textMid(work, pinned(start), pinned(end - start));
-    seam.setControlText(lineFor(found, position), found);
-    if (position < 3) {
-      work = replaceRange(std::move(work), pinned(start), pinned(end + kRemovalExtra - start), "");
+  {
+    // The working copy goes before the lookup starts, which holds the reply's size twice more.
+    Text work = unescapeSlashes(reply);
+    for (int position = 1; position <= 3; ++position) {
+      const int64_t start = findText(work, kAddressStart);
+      const int64_t end = position < 3 ? int64_t{findText(work, kListSeparator)} - 1
+                                       : int64_t{findText(work, kLastAddressKey)} - 3;
+      const Text found = textMid(work, pinned(start), pinned(end - start));
+      seam.setControlText(lineFor(found, position), found);
+      if (position < 3) {
+        work = replaceRange(std::move(work), pinned(start), pinned(end + kRemovalExtra - start), "");
+      }
     }
   }
 

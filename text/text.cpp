@@ -223,13 +223,36 @@ Text textRight(std::string_view text, int32_t count) {
   return Text(text.substr(static_cast<size_t>(length - count)));
 }
 
-Text textMid(std::string_view text, int32_t start, int32_t count) {
-  const Wide length = static_cast<Wide>(text.size());
-  if (start < 1 || start > length || count <= 0) return Text();
+namespace {
+
+// The bytes textMid takes: none, or `taken` bytes from offset `first`.
+struct MidRange {
+  size_t first = 0;
+  size_t taken = 0;
+};
+
+MidRange midRange(size_t size, int32_t start, int32_t count) {
+  const Wide length = static_cast<Wide>(size);
+  if (start < 1 || start > length || count <= 0) return {};
   const Wide first = Wide{start} - 1;
   const Wide taken = std::min<Wide>(count, length - first);
-  return Text(text.substr(static_cast<size_t>(first), static_cast<size_t>(taken)));
+  return {static_cast<size_t>(first), static_cast<size_t>(taken)};
 }
+
+}  // namespace
+
+Text textMid(std::string_view text, int32_t start, int32_t count) {
+  const MidRange range = midRange(text.size(), start, count);
+  return Text(text.substr(range.first, range.taken));
+}
+
+namespace detail {
+void keepMidInPlace(Text& text, int32_t start, int32_t count) {
+  const MidRange range = midRange(text.size(), start, count);
+  text.resize(range.first + range.taken);
+  text.erase(0, range.first);
+}
+}  // namespace detail
 
 int32_t findText(std::string_view text, std::string_view search, std::optional<int32_t> start,
                  bool ignoreCase) {

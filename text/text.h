@@ -33,7 +33,7 @@ Text bytesToText(std::string_view buffer);
 Text concatText(std::initializer_list<std::string_view> texts);
 int compareText(std::string_view a, std::string_view b);
 
-// replaceRange and bytesToText on an argument the caller hands over with std::move: the result
+// replaceRange, textMid and bytesToText on an argument the caller hands over with std::move: the result
 // is made in the argument's own storage instead of a copy, which matters for replies of many
 // megabytes. Only an rvalue Text or ByteBuffer selects these; every other argument is a view.
 template <typename T>
@@ -41,11 +41,18 @@ concept ExpiringText = std::same_as<T, Text>;
 
 namespace detail {
 void replaceRangeInPlace(Text& text, int32_t start, int32_t count, std::string_view replacement);
+void keepMidInPlace(Text& text, int32_t start, int32_t count);
 }  // namespace detail
 
 template <ExpiringText T>
 Text replaceRange(T&& text, int32_t start, int32_t count, std::string_view replacement = {}) {
   detail::replaceRangeInPlace(text, start, count, replacement);
+  return std::move(text);
+}
+
+template <ExpiringText T>
+Text textMid(T&& text, int32_t start, int32_t count) {
+  detail::keepMidInPlace(text, start, count);
   return std::move(text);
 }
 

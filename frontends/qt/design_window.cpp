@@ -14,6 +14,7 @@
 #include "app/commands.h"
 #include "frontends/qt/accessibility.h"
 #include "frontends/qt/controls.h"
+#include "frontends/qt/cut_text_copy.h"
 #include "frontends/qt/fonts.h"
 #include "frontends/qt/qt_text.h"
 
@@ -107,9 +108,12 @@ QWidget* DesignWindow::createControl(const ControlDesign& c) {
 
   QWidget* widget = nullptr;  // each owned by its container
   switch (c.type) {
-    case ControlType::EditBox:
-      widget = createEditBox(c, parent);
+    case ControlType::EditBox: {
+      QLineEdit* edit = createEditBox(c, parent);
+      new CutTextCopy(edit, [this, id = c.id] { return seam_.controlText(id); });  // edit owns it
+      widget = edit;
       break;
+    }
     case ControlType::Button: {
       auto* button = new QPushButton(parent);
       // None of them is a default button: Enter presses nothing.

@@ -42,7 +42,7 @@ Text QtSeam::controlText(ControlId id) {
 void QtSeam::setControlText(ControlId id, std::string_view text) {
   QWidget* control = liveControl(id);
   if (!control) return;
-  const QString unicode = toQString(text);
+  const QString unicode = toShownQString(text);
   showText(control, unicode);
   written_.wrote(id, control, text, unicode, shownText(control));
 }

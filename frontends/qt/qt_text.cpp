@@ -3,12 +3,18 @@
 
 #include <string>
 
+#include "app/shown_text.h"
 #include "encoding/gb18030.h"
 
 namespace kelo::qt {
 
 QString toQString(std::string_view gbk) {
   const std::u16string wide = utf16FromGb18030(gbk);
+  return QString(reinterpret_cast<const QChar*>(wide.data()), static_cast<qsizetype>(wide.size()));
+}
+
+QString toShownQString(std::string_view gbk) {
+  const std::u16string wide = shownUtf16(gbk);
   return QString(reinterpret_cast<const QChar*>(wide.data()), static_cast<qsizetype>(wide.size()));
 }
 

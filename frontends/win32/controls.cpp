@@ -8,6 +8,7 @@
 #include "app/commands.h"
 #include "frontends/win32/banner.h"
 #include "frontends/win32/control_classes.h"
+#include "frontends/win32/cut_text_copy.h"
 #include "frontends/win32/dpi.h"
 #include "frontends/win32/dpi_layout.h"
 #include "frontends/win32/live_window.h"
@@ -202,6 +203,8 @@ LRESULT CALLBACK picBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 // the box gets a frame as thick as the design's two pixels scaled, drawn by the skin.
 LRESULT CALLBACK editSubclassProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR,
                                   DWORD_PTR) {
+  // Ctrl+C and the box's own menu both copy through WM_COPY.
+  if (msg == WM_COPY && copyPastTheCut(hwnd)) return 0;
   const UINT dpi = controlDpi(hwnd);
   if (msg == WM_NCCALCSIZE && dpi != kDesignDpi) {
     // Both forms of the message start with the window's rectangle, which becomes the client's.

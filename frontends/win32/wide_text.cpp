@@ -1,12 +1,18 @@
 // Texts (GBK bytes) to and from the UTF-16 of the wide window API.
 #include "frontends/win32/wide_text.h"
 
+#include "app/shown_text.h"
 #include "encoding/gb18030.h"
 
 namespace kelo::win32 {
 
 std::wstring toWide(std::string_view text) {
   std::u16string u = utf16FromGb18030(text);
+  return std::wstring(u.begin(), u.end());
+}
+
+std::wstring toShownWide(std::string_view text) {
+  std::u16string u = shownUtf16(text);
   return std::wstring(u.begin(), u.end());
 }
 

@@ -11,6 +11,8 @@
 namespace kelo::win32 {
 
 std::wstring toWide(std::string_view text);
+// What a box shows of the text: all of it, or its start (app/shown_text.h).
+std::wstring toShownWide(std::string_view text);
 Text fromWide(std::wstring_view text);
 
 // The current text of a window, as UTF-16.

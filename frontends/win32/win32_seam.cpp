@@ -26,7 +26,7 @@ Text Win32Seam::controlText(ControlId id) {
 void Win32Seam::setControlText(ControlId id, std::string_view text) {
   HWND control = controlHandle(id);
   if (!control) return;
-  const std::wstring wide = toWide(text);
+  const std::wstring wide = toShownWide(text);
   SetWindowTextW(control, wide.c_str());
   written_.wrote(id, control, text, wide, windowTextWide(control));
   InvalidateRect(control, nullptr, TRUE);

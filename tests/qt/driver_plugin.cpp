@@ -13,6 +13,11 @@
 //   focus                         the id of the focused control ("-" when none)
 //   rect <window>                 the window's outer rectangle: x y width height
 //   clipboard                     the clipboard's text, UTF-8 in hex ("-" when empty)
+//   clipboard-digest              the clipboard text's length in UTF-16 units and the SHA-256
+//                                 of its UTF-8, for texts too long to send
+//   box                           the open message box's title and text, UTF-8 in hex, or "-"
+//   closebox                      presses the open message box's button
+//   select <id> <start> <length>  focuses an edit box and selects that range of its text
 //   activate <window>             asks for the window to become the active one (no window
 //                                 manager activates a window on a bare X server)
 //   record-urls                   from now on, addresses the program opens are recorded here
@@ -24,11 +29,13 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
+#include <QCryptographicHash>
 #include <QDesktopServices>
 #include <QGenericPlugin>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QSocketNotifier>
 #include <QTest>
 #include <QUrl>
@@ -67,6 +74,13 @@ QWidget* control(const QString& id) {
   for (QWidget* w : QApplication::topLevelWidgets()) {
     if (!w->isVisible()) continue;
     if (auto* c = w->findChild<QWidget*>(id)) return c;
+  }
+  return nullptr;
+}
+
+QMessageBox* openMessageBox() {
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) return box;
   }
   return nullptr;
 }
@@ -154,6 +168,24 @@ class Driver : public QObject {
       return answer("ok");
     }
     if (command == "clipboard") return answer("ok " + hexOf(QGuiApplication::clipboard()->text()));
+    if (command == "clipboard-digest") {
+      const QString text = QGuiApplication::clipboard()->text();
+      const QByteArray digest =
+          QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha256).toHex();
+      return answer(QStringLiteral("ok %1 ").arg(text.size()) + QString::fromLatin1(digest));
+    }
+    if (command == "box") {
+      QMessageBox* box = openMessageBox();
+      if (!box) return answer("ok -");
+      return answer("ok " + hexOf(box->windowTitle()) + ' ' + hexOf(box->text()));
+    }
+    if (command == "closebox") {
+      QMessageBox* box = openMessageBox();
+      if (!box) return answer("error no message box");
+      answer("ok");
+      box->accept();
+      return;
+    }
     if (command == "rect") {
       QWidget* w = window(args.value(1));
       if (!w) return answer("error no window " + args.value(1));
@@ -175,6 +207,13 @@ class Driver : public QObject {
       auto* edit = qobject_cast<QLineEdit*>(c);
       if (!edit) return answer("error not an edit box");
       edit->setText(fromHex(args.value(2)));
+      return answer("ok");
+    }
+    if (command == "select") {
+      auto* edit = qobject_cast<QLineEdit*>(c);
+      if (!edit) return answer("error not an edit box");
+      edit->setFocus(Qt::OtherFocusReason);
+      edit->setSelection(args.value(2).toInt(), args.value(3).toInt());
       return answer("ok");
     }
     if (command == "click" || command == "press") {

@@ -3,7 +3,9 @@
 plugin, against the stand-in service whose record directory is in KELO_QT_RECORD_DIR."""
 
 import argparse
+import hashlib
 import os
+import resource
 import sys
 import tempfile
 import time
@@ -143,12 +145,122 @@ class BoundedRequestTest(ProgramTest):
                 self.assertEqual(self.boxes(), good)
 
 
+# A box shows at most this many UTF-16 units of a text (app/shown_text.h).
+MOST_SHOWN = 32767
+KEY_A, KEY_C, CTRL = 0x41, 0x43, 1
+# The stand-in's hostile replies and the file names they carry, as the JSON writer gives them.
+HOSTILE = {"hostile-name": "\\u0001" * ((48 << 20) // 6),
+           "hostile-slashes": "\\/" * 10_000_000}
+
+
+def memory_mib(pid: int, field: str) -> float:
+    """A VmSize-like field of /proc/<pid>/status, in MiB."""
+    for line in Path(f"/proc/{pid}/status").read_text().splitlines():
+        if line.startswith(field + ":"):
+            return int(line.split()[1]) / 1024
+    raise AssertionError(f"no {field} for {pid}")
+
+
+class HostileReplyTest(ProgramTest):
+    """Replies no real service sends, made to cost the program time and memory: the window shows
+    the start of a huge file name at once and still copies all of it."""
+
+    def analyze(self, code: str):
+        self.p(f"settext {h.EDIT1} {h.hex_text(ADDRESS + code)}")
+        self.p(f"click {h.BUTTON1}")
+        self.p("sync")
+
+    def assert_copied(self, expected: str):
+        length, digest = self.p("clipboard-digest").split()
+        self.assertEqual((int(length), digest),
+                         (len(expected), hashlib.sha256(expected.encode()).hexdigest()))
+
+    def test_a_huge_file_name_shows_its_start_and_copies_whole(self):
+        self.p.timeout = 120
+        for code, name in HOSTILE.items():
+            with self.subTest(code=code):
+                before = memory_mib(self.p.process.pid, "VmRSS")
+                start = time.monotonic()
+                self.analyze(code)
+                blocked = time.monotonic() - start
+                peak = memory_mib(self.p.process.pid, "VmHWM")
+                print(f"  {code}: blocked {blocked:.2f} s, peak {peak:.0f} MiB "
+                      f"(before {before:.0f} MiB)", file=sys.stderr)
+                self.assertEqual([self.p.text(c) for c in (h.EDIT2, h.EDIT3, h.EDIT4)],
+                                 [host + PATH.format(code) for host in HOSTS])
+                self.assertEqual(self.p.text(h.EDIT6), name[:MOST_SHOWN])
+                # Selected to the box's end, all of it, or from some way in, copies to the end
+                # of the whole name; a selection that stops short copies only itself.
+                self.p(f"select {h.EDIT6} 0 0")
+                self.p(f"key MainWindow {KEY_A} {CTRL}")
+                self.p(f"key MainWindow {KEY_C} {CTRL}")
+                self.p("sync")
+                self.assert_copied(name)
+                self.p(f"select {h.EDIT6} 7 {MOST_SHOWN - 7}")
+                self.p(f"key MainWindow {KEY_C} {CTRL}")
+                self.p("sync")
+                self.assert_copied(name[7:])
+                self.p(f"select {h.EDIT6} 2 9")
+                self.p(f"key MainWindow {KEY_C} {CTRL}")
+                self.p("sync")
+                self.assertEqual(h.text_of(self.p("clipboard")), name[2:11])
+                # The window answers the next click.
+                self.analyze("abc123")
+                self.assertEqual(self.p.text(h.EDIT6), "中文.zip")
+
+    def test_under_an_address_space_limit_the_error_box_or_the_result_never_a_signal(self):
+        if ARGS.sanitized:
+            self.skipTest("built with AddressSanitizer")
+        code = "hostile-name"
+        # Room above what the running program already holds: too little for the reply's
+        # copies, about enough, and plenty.
+        for headroom in (48, 160, 400):
+            with self.subTest(headroom_mib=headroom):
+                if headroom != 48:
+                    self.p.close()
+                    self.setUp()
+                self.p.timeout = 120
+                pid = self.p.process.pid
+                limit = int((memory_mib(pid, "VmSize") + headroom) * (1 << 20))
+                resource.prlimit(pid, resource.RLIMIT_AS, (limit, limit))
+                outcome = self.outcome_of_click(code)
+                print(f"  {headroom} MiB of room: {outcome}", file=sys.stderr)
+                if outcome == "result":
+                    self.assertEqual(self.p.text(h.EDIT6), HOSTILE[code][:MOST_SHOWN])
+                    self.p(f"key MainWindow {h.KEY_ESCAPE} 0")
+                    self.assertEqual(self.p.exit_code(), 0)
+                else:
+                    self.assertEqual(self.p.exit_code(), 255)  # -1
+
+    def outcome_of_click(self, code: str) -> str:
+        """"result", "box" (the error box was seen and closed) or "gone" (ended with -1 before
+        the box could be read); a signal fails the test."""
+        try:
+            self.analyze(code)
+            box = self.p("box")
+            if box == "-":
+                boxes = [self.p.text(c) for c in (h.EDIT2, h.EDIT3, h.EDIT4)]
+                self.assertEqual(boxes, [host + PATH.format(code) for host in HOSTS])
+                return "result"
+            title, text = (h.text_of(v) for v in box.split())
+            self.assertEqual((title, text), ("错误", "内存不足。"))
+            self.p("closebox")
+            return "box"
+        except AssertionError:
+            if self.p.process.poll() is None:
+                raise
+            self.assertGreaterEqual(self.p.process.returncode, 0, "ended by a signal")
+            return "gone"
+
+
 def main():
     global ARGS
     parser = argparse.ArgumentParser()
     parser.add_argument("--program", type=Path, required=True)
     parser.add_argument("--plugins", type=Path, required=True)
     parser.add_argument("--short-bounds-program", type=Path)
+    # AddressSanitizer reserves terabytes of address space: no limit on it can be tried.
+    parser.add_argument("--sanitized", action="store_true")
     ARGS, rest = parser.parse_known_args()
     unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
 

@@ -62,11 +62,12 @@ kelo_warnings(kelo_short_bounds)
 
 add_test(NAME qt_program_e2e
   COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/with_standin.py
-    --record-dir ${CMAKE_CURRENT_BINARY_DIR}/qt-e2e-requests --timeout 240
+    --record-dir ${CMAKE_CURRENT_BINARY_DIR}/qt-e2e-requests --timeout 540
     -- ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/e2e_qt.py
       --program $<TARGET_FILE:kelo> --plugins ${CMAKE_BINARY_DIR}/qt-driver
-      --short-bounds-program $<TARGET_FILE:kelo_short_bounds>)
-set_tests_properties(qt_program_e2e PROPERTIES LABELS qt TIMEOUT 300
+      --short-bounds-program $<TARGET_FILE:kelo_short_bounds>
+      $<$<BOOL:${KELO_SANITIZE}>:--sanitized>)
+set_tests_properties(qt_program_e2e PROPERTIES LABELS qt TIMEOUT 600
   ENVIRONMENT "${kelo_qt_env}" RESOURCE_LOCK kelo_standin)
 
 # What a screen reader hears: the real program on an X display, its accessibility tree read over

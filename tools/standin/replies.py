@@ -21,6 +21,8 @@ TRICKLE_DEFAULT_MS = 2000
 MAX_WAIT_MS = 600_000
 TRICKLE_CHUNK = 16
 DRIP_DEFAULT_MS = 1000
+HOSTILE_NAME_DEFAULT_MIB = 48
+HOSTILE_SLASHES = 10_000_000
 
 
 def json_escape(text: str) -> bytes:
@@ -146,6 +148,31 @@ def huge(code: bytes, mib: int) -> Answer:
     return Answer(stream=chunks, stream_length=total)
 
 
+def named(code: bytes, piece: bytes, count: int) -> Answer:
+    """A good reply whose FileName is `piece` repeated `count` times, streamed."""
+    head, tail = good_body(code, name_members=b'"FileName":"\x00",').split(b"\x00")
+
+    def chunks() -> Iterator[bytes]:
+        yield head
+        per_block = max(1, 65536 // len(piece))
+        block = piece * per_block
+        left = count
+        while left > 0:
+            n = min(left, per_block)
+            left -= n
+            yield block if n == per_block else piece * n
+        yield tail
+
+    return Answer(stream=chunks, stream_length=len(head) + len(piece) * count + len(tail))
+
+
+def hostile_name(code: bytes, mib: int) -> Answer:
+    # Control bytes, each escaped in six bytes: the name grows back to the same size when the
+    # client writes it out as JSON again.
+    piece = b"\\u0001"
+    return named(code, piece, mib * 1024 * 1024 // len(piece))
+
+
 def cut(code: bytes, ending: str = "close") -> Answer:
     body = good_body(code)
     # Stop right after the "},{" that follows the second address: two addresses arrive whole,
@@ -203,6 +230,9 @@ def answer_for(code: bytes, origin: bytes) -> Answer:
         b"drip": lambda: drip(code, DRIP_DEFAULT_MS),
         b"redirect-loop": lambda: redirect(code, origin),
         b"reset": lambda: cut(code, ending="reset"),
+        # Replies a real service never sends, made to cost the client time and memory.
+        b"hostile-name": lambda: hostile_name(code, HOSTILE_NAME_DEFAULT_MIB),
+        b"hostile-slashes": lambda: named(code, b"\\/", HOSTILE_SLASHES),
     }
     if code in fixed:
         return fixed[code]()
@@ -224,6 +254,9 @@ def answer_for(code: bytes, origin: bytes) -> Answer:
     mib = _number(re.fullmatch(rb"huge-(\d{1,4})", code), 1, HUGE_MAX_MIB)
     if mib is not None:
         return huge(code, mib)
+    mib = _number(re.fullmatch(rb"hostile-name-(\d{1,3})", code), 1, 255)
+    if mib is not None:
+        return hostile_name(code, mib)
     return good(code)
 
 

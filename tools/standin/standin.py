@@ -39,6 +39,9 @@ most 10 minutes), and a reset whose bytes the client must keep:
   drip[-MS]          good reply, one byte every MS ms (default 1000)
   redirect-loop      302 to the same request, for ever
   reset              like cut, then the connection is reset (RST)
+Replies that cost the client time and memory, streamed:
+  hostile-name[-MIB] good reply whose FileName is MIB MiB (default 48) of \u0001 escapes
+  hostile-slashes    good reply whose FileName is 10 million \/ escapes (20 MB)
 
 Every request (request line, headers, any body) is stored as received in --record-dir as 0001.req,
 0002.req, ...; numbering follows the files present, so emptying the directory starts it again.

@@ -335,6 +335,16 @@ class StandInTest(unittest.TestCase):
         self.assertEqual(received, 64 << 20)
         self.assertEqual(tail, b'"}}')
 
+    def test_hostile_names_are_whole_good_replies(self):
+        for code, name in ((b"hostile-name-1", "\x01" * (1048576 // 6)),
+                           (b"hostile-slashes", "/" * 10_000_000)):
+            with self.subTest(code=code):
+                status, headers, body = get(self.port, code)
+                self.assertEqual(int(headers[b"content-length"]), len(body))
+                self.assertEqual(json.loads(body)["data"]["FileName"], name)
+                self.assertTrue(body.endswith(url(replies.BACKUP_HOST, code).replace(
+                    b"/", b"\\/") + b'","UrlKey":"k"}]}}'))
+
     def test_malformed_requests_are_answered_and_recorded(self):
         cases = [
             (b"garbage\r\n\r\n", 400),

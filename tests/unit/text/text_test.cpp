@@ -51,8 +51,11 @@ TEST(TextMid, CutsWithoutMovingTheStart) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(textMid("abcdef", c.start, c.count), c.expected) << c.start << " " << c.count;
+    // Handed over with std::move, the cut is made in the text's own storage: same result.
+    EXPECT_EQ(textMid(Text("abcdef"), c.start, c.count), c.expected) << c.start << " " << c.count;
   }
   EXPECT_EQ(textMid("", 1, 1), "");
+  EXPECT_EQ(textMid(Text(), 1, 1), "");
   EXPECT_EQ(textMid("\xD6\xD0\x41", 2, 1), "\xD0");
 }
 

@@ -1,0 +1,65 @@
+#include "frontends/qt/cut_text_copy.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+
+#include <utility>
+
+#include "app/shown_text.h"
+#include "frontends/qt/qt_text.h"
+
+namespace kelo::qt {
+
+CutTextCopy::CutTextCopy(QLineEdit* edit, std::function<Text()> wholeText)
+    : QObject(edit), edit_(edit), wholeText_(std::move(wholeText)) {
+  edit->installEventFilter(this);
+}
+
+bool CutTextCopy::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == edit_) {
+    switch (event->type()) {
+      case QEvent::KeyPress:  // the box takes Ctrl+C before any shortcut does
+        if (static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy) && copyPastTheCut()) {
+          event->accept();
+          return true;
+        }
+        break;
+      case QEvent::ContextMenu:
+        showMenu(static_cast<QContextMenuEvent*>(event)->globalPos());
+        return true;
+      default:
+        break;
+    }
+  }
+  return QObject::eventFilter(watched, event);
+}
+
+bool CutTextCopy::copyPastTheCut() {
+  if (!edit_->hasSelectedText() || edit_->selectionEnd() != edit_->text().size()) return false;
+  const Text whole = wholeText_();
+  if (!isShownCut(whole)) return false;
+  // The shown units are the first units of the whole text's, so the selection's start counts
+  // into both alike.
+  QGuiApplication::clipboard()->setText(toQString(whole).mid(edit_->selectionStart()));
+  return true;
+}
+
+void CutTextCopy::showMenu(QPoint globalPosition) {
+  // The box's own menu, whose Copy goes through the same check as Ctrl+C.
+  QMenu* menu = edit_->createStandardContextMenu();
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  if (QAction* copy = menu->findChild<QAction*>(QStringLiteral("edit-copy"))) {
+    disconnect(copy, &QAction::triggered, nullptr, nullptr);
+    connect(copy, &QAction::triggered, edit_, [this] {
+      if (!copyPastTheCut()) edit_->copy();
+    });
+  }
+  menu->popup(globalPosition);
+}
+
+}  // namespace kelo::qt

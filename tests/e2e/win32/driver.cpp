@@ -4,12 +4,14 @@
 #include <windows.h>
 #include <oleacc.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "encoding/gb18030.h"
@@ -277,6 +279,24 @@ std::string clipboardText() {
   return "busy";
 }
 
+// The clipboard text's length in bytes and its first and last 16 bytes in hex, for texts too
+// long to send.
+std::string clipboardEnds() {
+  if (!OpenClipboard(nullptr)) return "err busy";
+  std::string answer = "ok none";
+  if (HANDLE data = GetClipboardData(CF_TEXT)) {
+    if (auto* bytes = static_cast<const char*>(GlobalLock(data))) {
+      const std::string_view text(bytes);
+      const std::size_t ends = std::min<std::size_t>(16, text.size());
+      answer = "ok " + std::to_string(text.size()) + ' ' + hex(text.substr(0, ends)) +
+               ' ' + hex(text.substr(text.size() - ends));
+      GlobalUnlock(data);
+    }
+  }
+  CloseClipboard();
+  return answer;
+}
+
 std::string hresultText(HRESULT result) {
   std::ostringstream out;
   out << std::hex << static_cast<unsigned long>(result);
@@ -427,7 +447,8 @@ std::string run(const std::string& line) {
   }
   if (cmd == "text" || cmd == "settext" || cmd == "click" || cmd == "post-click" ||
       cmd == "ctlrect" || cmd == "ctlstyle" || cmd == "press" || cmd == "focus-to" ||
-      cmd == "class" || cmd == "type" || cmd == "font" || cmd == "ctlclient") {
+      cmd == "class" || cmd == "type" || cmd == "font" || cmd == "ctlclient" ||
+      cmd == "select" || cmd == "copy") {
     int id = 0;
     in >> id;
     HWND control = findControl(id);
@@ -457,6 +478,16 @@ std::string run(const std::string& line) {
       if (!SendMessageTimeoutW(control, BM_CLICK, 0, 0, SMTO_NORMAL, 60000, &result)) {
         return "err timeout";
       }
+      return "ok";
+    }
+    if (cmd == "select") {  // select <id> <first> <last>: an edit box's selection, in characters
+      int first = 0, last = 0;
+      in >> first >> last;
+      SendMessageW(control, EM_SETSEL, static_cast<WPARAM>(first), static_cast<LPARAM>(last));
+      return "ok";
+    }
+    if (cmd == "copy") {  // as the box's menu copies
+      SendMessageW(control, WM_COPY, 0, 0);
       return "ok";
     }
     if (cmd == "post-click") {
@@ -556,6 +587,7 @@ std::string run(const std::string& line) {
     return missingCaptionGlyphs(wide(unhex(bytes)));
   }
   if (cmd == "clipboard") return "ok " + clipboardText();
+  if (cmd == "clipboard-ends") return clipboardEnds();
   if (cmd == "set-clipboard") {
     std::string bytes;
     in >> bytes;

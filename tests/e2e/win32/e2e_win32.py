@@ -305,6 +305,60 @@ class BoundedRequestTests(ProgramTest):
                 self.assertEqual(self.boxes(), [gbk(a) for a in good])
 
 
+# A box shows at most this many UTF-16 units of a text (app/shown_text.h).
+MOST_SHOWN = 32767
+VK_C, CTRL = 0x43, 1
+# The stand-in's hostile replies and the file names they carry, as the JSON writer gives them.
+HOSTILE = {"hostile-name": b"\\u0001" * ((48 << 20) // 6),
+           "hostile-slashes": b"\\/" * 10_000_000}
+
+
+class HostileReplyTests(ProgramTest):
+    """Replies no real service sends, made to cost the program time and memory: the window shows
+    the start of a huge file name at once and still copies all of it."""
+
+    def setUp(self):
+        if not ARGS.locale.startswith("zh_CN"):
+            self.skipTest("the same in every locale: run in the Chinese one only")
+        super().setUp()
+
+    def assert_copied(self, expected: bytes):
+        # A typed key is posted: "sync" may come back before the program has copied.
+        wanted = [str(len(expected)), expected[:16].hex(), expected[-16:].hex()]
+        deadline = time.monotonic() + 20
+        while (got := self.d("clipboard-ends").split()) != wanted and time.monotonic() < deadline:
+            time.sleep(0.1)
+        self.assertEqual(got, wanted)
+
+    def test_a_huge_file_name_shows_its_start_and_copies_whole(self):
+        good = addresses_of(reply_for("abc123"))
+        for code, name in HOSTILE.items():
+            with self.subTest(code=code):
+                start = time.monotonic()
+                self.analyze(f"http://share.kelopan.example/s/{code}")
+                print(f"  {code}: blocked {time.monotonic() - start:.2f} s", file=sys.stderr)
+                self.assertEqual(self.boxes(), [gbk(a.replace("abc123", code)) for a in good])
+                self.assertEqual(self.text(EDIT6), name[:MOST_SHOWN].hex())
+                # Selected to the box's end, all of it or from some way in, the box copies to
+                # the end of the whole name, by Ctrl+C as by its menu; a selection that stops
+                # short copies only itself.
+                self.d("set-clipboard 41")
+                self.d(f"focus-to {EDIT6}")
+                self.d(f"select {EDIT6} 0 -1")
+                self.d(f"key {VK_C} {CTRL}")
+                self.d("sync")
+                self.assert_copied(name)
+                self.d(f"select {EDIT6} 7 {MOST_SHOWN}")
+                self.d(f"copy {EDIT6}")
+                self.assert_copied(name[7:])
+                self.d(f"select {EDIT6} 2 11")
+                self.d(f"copy {EDIT6}")
+                self.assertEqual(self.d("clipboard"), name[2:11].hex())
+                # The window answers the next click.
+                self.analyze("http://share.kelopan.example/s/abc123")
+                self.assertEqual(self.text(EDIT6), "d6d0cec4" + b".zip".hex())
+
+
 class FileNameTests(ProgramTest):
     def test_the_chinese_file_name_shows_in_its_box(self):
         self.analyze("http://share.kelopan.example/s/abc123")

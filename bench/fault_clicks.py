@@ -22,7 +22,8 @@ sys.dont_write_bytecode = True  # no byte-code caches left in the source tree
 sys.path.insert(0, str(ROOT / "tests" / "qt"))
 sys.path.insert(0, str(ROOT / "tests" / "e2e" / "win32"))
 
-FAULTS = ["abc123", "silent", "stall-head", "stall-body", "drip", "redirect-loop", "reset"]
+FAULTS = ["abc123", "silent", "stall-head", "stall-body", "drip", "redirect-loop", "reset",
+          "hostile-name", "hostile-slashes"]
 ADDRESS = "http://share.kelopan.example/s/"
 EDIT1, BUTTON1, BOXES = 103, 104, (107, 110, 113)
 
@@ -58,14 +59,17 @@ def windows(args, code: str, env):
     try:
         driver(f"settext {EDIT1} {harness.gbk(ADDRESS + code)}")
         start = time.monotonic()
-        driver(f"post-click {BUTTON1}")
-        while True:  # the driver gives up on one message after 60 s; the click may take longer
-            try:
-                driver("sync")
-                break
-            except AssertionError:
-                if time.monotonic() - start > 900:
-                    raise
+        try:
+            driver(f"click {BUTTON1}")  # sent: returns once the click has been handled
+        except AssertionError:
+            # The driver gives up waiting after 60 s; the click goes on and may take longer.
+            while True:
+                try:
+                    driver("sync")
+                    break
+                except AssertionError:
+                    if time.monotonic() - start > 900:
+                        raise
         blocked = time.monotonic() - start
         boxes = [bytes.fromhex(t).decode("gbk") if t != "-" else ""
                  for t in (driver(f"text {b}") for b in BOXES)]

@@ -259,7 +259,6 @@ def main():
     parser.add_argument("--program", type=Path, required=True)
     parser.add_argument("--plugins", type=Path, required=True)
     parser.add_argument("--short-bounds-program", type=Path)
-    # AddressSanitizer reserves terabytes of address space: no limit on it can be tried.
     parser.add_argument("--sanitized", action="store_true")
     ARGS, rest = parser.parse_known_args()
     unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)

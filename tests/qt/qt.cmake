@@ -60,13 +60,18 @@ add_executable(kelo_short_bounds ${CMAKE_CURRENT_LIST_DIR}/short_bounds_program.
 target_link_libraries(kelo_short_bounds PRIVATE kelo_qt)
 kelo_warnings(kelo_short_bounds)
 
+# AddressSanitizer reserves terabytes of address space: no limit on it can be tried.
+set(kelo_e2e_sanitized)
+if(KELO_SANITIZE)
+  set(kelo_e2e_sanitized --sanitized)
+endif()
 add_test(NAME qt_program_e2e
   COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/with_standin.py
     --record-dir ${CMAKE_CURRENT_BINARY_DIR}/qt-e2e-requests --timeout 540
     -- ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/e2e_qt.py
       --program $<TARGET_FILE:kelo> --plugins ${CMAKE_BINARY_DIR}/qt-driver
       --short-bounds-program $<TARGET_FILE:kelo_short_bounds>
-      $<$<BOOL:${KELO_SANITIZE}>:--sanitized>)
+      ${kelo_e2e_sanitized})
 set_tests_properties(qt_program_e2e PROPERTIES LABELS qt TIMEOUT 600
   ENVIRONMENT "${kelo_qt_env}" RESOURCE_LOCK kelo_standin)
 

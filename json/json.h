@@ -50,11 +50,13 @@ Text jsonToText(const JSON& instance);
 
 // The values that `path` reaches, as a new instance holding an array of references to them, or
 // an empty instance when the instance holds no object or array or the path has no segment.
-// An unanchored path of several segments finds a value once for every route to it, so the count
-// can grow exponentially with the depth; a result that would hold more than max(size in bytes of
-// the text the document was read from, 2^20) values gives the empty instance instead. A result
-// searched again counts the text of the document it points into. A one-segment or anchored path
-// finds each value of a document at most once, and so never reaches the limit.
+// An unanchored path of several segments finds a value once for every route to it, so results
+// can grow exponentially with the depth. The limit: a result whose values would hold more than
+// max(size in bytes of the text the document was read from, 2^20) -- counting one for each value
+// found and each value inside one, and one for each byte of their strings and keys -- is the empty
+// instance instead. A result searched again is held to the text of the document it points into.
+// A one-segment or anchored path finds each value of a document at most once and none inside
+// another, and so never reaches the limit.
 JSON jsonSearch(const JSON& instance, std::string_view path);
 
 }  // namespace kelo

@@ -45,17 +45,40 @@ class Searcher {
   bool overflowed() const { return overflowed_; }
 
  private:
-  // Takes `n` more results if the limit allows, and otherwise marks the search as over.
+  // What a found value adds to the result: one for itself and for each value inside it, and the
+  // bytes of its strings and keys. A value read from text counts no more than the text it was read
+  // from (quotes, separators and brackets are not counted; an escape stores fewer bytes than it
+  // takes). Counting stops once past `budget`, so an answer above it is only "too much".
+  static std::size_t held(const Value& v, std::size_t budget) {
+    std::size_t n = 1;
+    if (v.kind == Kind::String) {
+      n += v.size;
+    } else if (v.kind == Kind::Array) {
+      for (std::uint32_t i = 0; i < v.size && n <= budget; ++i) {
+        n += held(v.elements[i], budget - n);
+      }
+    } else if (v.kind == Kind::Object) {
+      for (std::uint32_t i = 0; i < v.size && n <= budget; ++i) {
+        n += v.members[i].keyView().size();
+        if (n <= budget) n += held(v.members[i].value, budget - n);
+      }
+    }
+    return n;
+  }
+
+  // Makes room for results holding `n` more, or, past the limit, marks the search as over.
   bool room(std::size_t n) {
-    if (n > limit_ - results_.size()) overflowed_ = true;
-    return !overflowed_;
+    if (n > limit_ - held_) overflowed_ = true;
+    if (overflowed_) return false;
+    held_ += n;
+    return true;
   }
 
   void step(bool matched, const Value& child, std::size_t segment) {
     if (matched) {
       if (segment + 1 == path_.segments.size()) {
         // A value found for the last segment is not searched further.
-        if (room(1)) results_.push_back(child);
+        if (room(held(child, limit_ - held_))) results_.push_back(child);
         return;
       }
       descend(child, segment + 1);
@@ -74,21 +97,26 @@ class Searcher {
     const Key key{v.kind == Kind::Object ? static_cast<const void*>(v.members) : v.elements,
                   segment};
     if (auto found = memo_.find(key); found != memo_.end()) {
-      const auto [begin, end] = found->second;
-      if (!room(end - begin)) return;
+      const auto [begin, end, holding] = found->second;
+      if (!room(holding)) return;
       results_.reserve(results_.size() + (end - begin));
       for (std::size_t i = begin; i < end; ++i) results_.push_back(results_[i]);
       return;
     }
     const std::size_t begin = results_.size();
+    const std::size_t heldBefore = held_;
     search(v, segment);
-    if (!overflowed_) memo_.emplace(key, std::pair{begin, results_.size()});
+    if (!overflowed_) memo_.emplace(key, Found{begin, results_.size(), held_ - heldBefore});
   }
 
   struct Key {
     const void* children;
     std::size_t segment;
     bool operator==(const Key&) const = default;
+  };
+  struct Found {
+    std::size_t begin, end;  // in results_
+    std::size_t holding;  // as held() counts
   };
   struct KeyHash {
     std::size_t operator()(const Key& k) const {
@@ -99,9 +127,10 @@ class Searcher {
   const Path& path_;
   std::vector<Value>& results_;
   const std::size_t limit_;
+  std::size_t held_ = 0;  // by the results so far, as held() counts
   bool overflowed_ = false;
   const bool memoise_;
-  std::unordered_map<Key, std::pair<std::size_t, std::size_t>, KeyHash> memo_;
+  std::unordered_map<Key, Found, KeyHash> memo_;
 };
 
 // The size of the text behind `doc`: a search result has no text of its own, so it answers for the
@@ -125,14 +154,15 @@ JSON jsonSearch(const JSON& instance, std::string_view path) {
   const Path parsed = parsePath(path);
   if (parsed.segments.empty()) return result;
 
-  // A search of a document finds each of its values at most once, except an unanchored one with
-  // several segments, which finds a value once per route to it: a count exponential in the depth
-  // (tens of millions of results from a 200-byte document nested 31 deep). Values take at least a
-  // byte of text each, so a limit of the text's size never touches a search without repeats -- the
-  // one-segment "FileName" search of every reply among them, and a second such search of its
-  // result, whose values do not nest -- while 2^20 leaves small documents room for the repeats a
-  // real path makes. Passing the limit ends the traversal at once: with the memo, a search costs
-  // a visit per value and segment plus one copy per result kept.
+  // Results may repeat: an unanchored path of several segments finds a value once per route to
+  // it, a count exponential in the depth (thirty million results from a 200-byte document nested 31
+  // deep), and each result holds all that is inside it (6 GB written from a 4 KB document, for
+  // just under a million results). So the limit is on what the results hold, as held() counts.
+  // A search that finds no value twice and none inside another -- one segment, or anchored --
+  // holds at most the document's text: the program's one-segment "FileName" search never meets a
+  // limit of the text's size, nor does a second such search of its result. 2^20 leaves small
+  // documents room for the repeats a real path makes. Passing the limit ends the traversal at
+  // once: with the memo, a search costs a visit per value and segment plus the results kept.
   const std::size_t limit = std::max<std::size_t>(sourceSizeBehind(*instance.doc_), 1u << 20);
   std::vector<Value> found;
   Searcher searcher(parsed, found, limit);

@@ -151,15 +151,31 @@ bool holdsExactly(const JSON& result, std::size_t n) {
   return at(n) == "[ ]";
 }
 
+// Whether a search gave the empty instance, asked without writing what else it may have given.
+bool gaveNothing(const JSON& result) { return jsonToText(jsonSearch(result, "/0")) == "null"; }
+
+// A search of `text`, kept with its document.
+JSON searchedIn(std::string_view text, std::string_view path) {
+  JSON doc = jsonCreate();
+  jsonParse(doc, text);
+  return jsonSearch(doc, path);
+}
+
 constexpr std::size_t kFloor = std::size_t{1} << 20;
 
 TEST(SearchLimit, RepeatsPastTheLimitGiveNothing) {
-  // 198 bytes, 31 levels: "a/a/a/a/a" reaches over seventeen million results (hundreds of MB
-  // written), though the document has under a hundred values.
+  // 198 bytes, 31 levels: "a/a/a/a/a" finds thirty million results, though the document has
+  // under forty values.
   const std::string document = R"({"b":[1,2],"a":)" + chainOfA(30, "{}") + "}";
   ASSERT_EQ(document.size(), 198u);
+  ASSERT_TRUE(gaveNothing(searchedIn(document, "a/a/a/a/a")));
   EXPECT_EQ(searched(document, "a/a/a/a/a"), "null");
-  EXPECT_EQ(searched(document, "*/*/*/*/*"), "null");
+  EXPECT_TRUE(gaveNothing(searchedIn(document, "*/*/*/*/*")));
+  // Ten segments over 4 KB: just under a million results, but each holds the 2,000-element array
+  // at the bottom, which written out would take 6 GB.
+  std::string array = "[0";
+  for (int i = 1; i < 2000; ++i) array += ",0";
+  EXPECT_TRUE(gaveNothing(searchedIn(chainOfA(30, array + "]"), repeatedPath("a", 10))));
   // Paths with fewer repeats still answer, and so does the program's own, one-segment, search.
   JSON doc = jsonCreate();
   ASSERT_TRUE(jsonParse(doc, document));
@@ -167,38 +183,52 @@ TEST(SearchLimit, RepeatsPastTheLimitGiveNothing) {
   EXPECT_TRUE(holdsExactly(jsonSearch(doc, "a"), 1));
 }
 
-TEST(SearchLimit, RepeatsUpToTheLimitAreAllGiven) {
-  // Eleven segments over a chain of 31: 1,043,456 results, just under 2^20.
+TEST(SearchLimit, ResultsMayHoldUpTo2To20) {
+  // A limit counts one for each value found and each value inside one, and one for each byte of
+  // their strings and keys. Thirteen segments over a chain of 31 ending in "x": 261,952 results
+  // holding 1,047,932; ending in "xx" they would hold 261,952 more.
   JSON doc = jsonCreate();
-  ASSERT_TRUE(jsonParse(doc, chainOfA(31, "0")));
-  EXPECT_TRUE(holdsExactly(jsonSearch(doc, repeatedPath("a", 11)), 1043456));
+  const std::string path = repeatedPath("a", 13);
+  ASSERT_TRUE(jsonParse(doc, chainOfA(31, R"("x")")));
+  EXPECT_TRUE(holdsExactly(jsonSearch(doc, path), 261952));
+  EXPECT_TRUE(gaveNothing(searchedIn(chainOfA(31, R"("xx")"), path)));
+
+  // To the unit: nine segments over a chain of ten find the string at the bottom twice, once
+  // alone and once in the object around it, holding 2^20 with a string of 524,286 bytes.
+  const std::string nine = repeatedPath("a", 9);
+  for (const auto& [bytes, count] : {std::pair{524286u, 2u}, std::pair{524287u, 0u}}) {
+    SCOPED_TRACE(bytes);
+    ASSERT_TRUE(jsonParse(doc, chainOfA(10, '"' + std::string(bytes, 'x') + '"')));
+    JSON found = jsonSearch(doc, nine);
+    EXPECT_TRUE(count == 0 ? gaveNothing(found) : holdsExactly(found, count));
+  }
 }
 
 TEST(SearchLimit, ALargerTextAllowsMoreRepeats) {
-  // Five segments over a chain of 26 give 1,137,418 results: past 2^20, so the limit is the size
-  // of the text, counted to the byte (trailing spaces are part of the text read).
-  const std::size_t count = 1137418;
-  const std::string chain = chainOfA(26, "0");
-  const std::string path = repeatedPath("a", 5);
-  for (const std::size_t padding : {std::size_t{0}, count - 1 - chain.size()}) {
+  // Six segments over a chain of 25: 414,200 results holding 1,271,792, past 2^20; so the limit is
+  // the size of the text, counted to the byte (trailing spaces are part of the text read).
+  const std::size_t holding = 1271792;
+  const std::string chain = chainOfA(25, "0");
+  const std::string path = repeatedPath("a", 6);
+  for (const std::size_t padding : {std::size_t{0}, holding - 1 - chain.size()}) {
     SCOPED_TRACE(padding);
-    EXPECT_EQ(searched(chain + std::string(padding, ' '), path), "null");
+    EXPECT_TRUE(gaveNothing(searchedIn(chain + std::string(padding, ' '), path)));
   }
   JSON doc = jsonCreate();
-  ASSERT_TRUE(jsonParse(doc, chain + std::string(count - chain.size(), ' ')));
-  EXPECT_TRUE(holdsExactly(jsonSearch(doc, path), count));
+  ASSERT_TRUE(jsonParse(doc, chain + std::string(holding - chain.size(), ' ')));
+  EXPECT_TRUE(holdsExactly(jsonSearch(doc, path), 414200));
 
   // A search result searched again is held to the text of the document it points into, through
   // any number of searches between.
-  ASSERT_TRUE(jsonParse(doc, "[" + chain + "]" + std::string(count, ' ')));
+  ASSERT_TRUE(jsonParse(doc, "[" + chain + "]" + std::string(holding, ' ')));
   JSON outer = jsonSearch(doc, "/0");
   JSON inner = jsonSearch(outer, "/0");
   jsonDestroy(doc);
-  EXPECT_TRUE(holdsExactly(jsonSearch(inner, path), count));
-  EXPECT_TRUE(holdsExactly(jsonSearch(outer, path), count));
+  EXPECT_TRUE(holdsExactly(jsonSearch(inner, path), 414200));
+  EXPECT_TRUE(holdsExactly(jsonSearch(outer, path), 414200));
 }
 
-TEST(SearchLimit, OneSegmentFindsEveryValueOfALargeDocument) {
+TEST(SearchLimit, OneSegmentFindsEverythingInALargeDocument) {
   // More values than 2^20, found once each: the text is larger still, so all are given.
   std::string document(2 * (kFloor + 1) + 1, '0');
   document.front() = '[';
@@ -207,6 +237,11 @@ TEST(SearchLimit, OneSegmentFindsEveryValueOfALargeDocument) {
   JSON doc = jsonCreate();
   ASSERT_TRUE(jsonParse(doc, document));
   EXPECT_TRUE(holdsExactly(jsonSearch(doc, "*"), kFloor + 1));
+
+  // A string holds its bytes, never more than the text they were read from.
+  const std::string name(3 * kFloor, 'x');
+  ASSERT_TRUE(jsonParse(doc, R"({"FileName":")" + name + R"("})"));
+  EXPECT_TRUE(holdsExactly(jsonSearch(doc, "FileName"), 1));
 }
 
 TEST(SearchPattern, AgreesWithAPlainMatcher) {

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -49,11 +50,25 @@ bool CutTextCopy::copyPastTheCut() {
   return true;
 }
 
+namespace {
+
+// The Copy entry of a box's standard menu, known by the text Qt gives it: its own translation
+// of "&Copy", followed by a tab and the shortcut where shortcuts are shown.
+QAction* copyAction(const QMenu& menu) {
+  const QString copy = QCoreApplication::translate("QLineEdit", "&Copy");
+  for (QAction* action : menu.actions()) {
+    if (action->text().section(QLatin1Char('\t'), 0, 0) == copy) return action;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
 void CutTextCopy::showMenu(QPoint globalPosition) {
   // The box's own menu, whose Copy goes through the same check as Ctrl+C.
   QMenu* menu = edit_->createStandardContextMenu();
   menu->setAttribute(Qt::WA_DeleteOnClose);
-  if (QAction* copy = menu->findChild<QAction*>(QStringLiteral("edit-copy"))) {
+  if (QAction* copy = copyAction(*menu)) {
     disconnect(copy, &QAction::triggered, nullptr, nullptr);
     connect(copy, &QAction::triggered, edit_, [this] {
       if (!copyPastTheCut()) edit_->copy();

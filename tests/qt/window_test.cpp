@@ -3,11 +3,15 @@
 #include <QClipboard>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QScreen>
 #include <QtTest>
 
+#include <algorithm>
+
 #include "app/commands.h"
+#include "app/shown_text.h"
 #include "frontends/qt/controls.h"
 #include "frontends/qt/skin.h"
 #include "qt_fixture.h"
@@ -264,6 +268,50 @@ class WindowTest : public QObject {
     edit = qobject_cast<QLineEdit*>(program.control(Main_EditBox1));
     edit->setText(QStringLiteral("提取码") + QChar(0) + QStringLiteral("x"));
     QCOMPARE(program.seam().controlText(Main_EditBox1), gbk("提取码"));
+  }
+
+  void aBoxShowsTheStartOfAHugeTextAndCopiesAllOfIt() {
+    Program program;
+    QVERIFY(program.isActive());
+    // Past the units a box shows: a text whose end differs from its start.
+    const Text whole = std::string(kMostShownUnits + 5000, 'a') + gbk("尾");
+    const QString wholeShown =
+        QString(kMostShownUnits + 5000, QLatin1Char('a')) + QStringLiteral("尾");
+    auto* edit = qobject_cast<QLineEdit*>(program.control(Main_EditBox2));
+    program.seam().setControlText(Main_EditBox2, whole);
+    QCOMPARE(edit->text(), wholeShown.left(kMostShownUnits));
+    QCOMPARE(program.seam().controlText(Main_EditBox2), whole);
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->setText("before");
+    program.click(Main_Button2);
+    QCOMPARE(clipboard->text(), wholeShown);
+
+    // The box's menu copies as Ctrl+C does: a selection to the box's end takes the rest too.
+    const auto copyFromMenu = [&] {
+      const QPoint at(4, 4);
+      QContextMenuEvent event(QContextMenuEvent::Keyboard, at, edit->mapToGlobal(at));
+      QApplication::sendEvent(edit, &event);
+      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      QVERIFY(menu);
+      const QList<QAction*> actions = menu->actions();
+      const auto copy = std::find_if(actions.begin(), actions.end(), [](QAction* a) {
+        return a->text().startsWith(QStringLiteral("&Copy"));
+      });
+      QVERIFY(copy != actions.end());
+      (*copy)->trigger();
+      menu->close();
+    };
+    edit->setSelection(3, kMostShownUnits - 3);
+    clipboard->setText("before");
+    copyFromMenu();
+    QCOMPARE(clipboard->text(), wholeShown.mid(3));
+    edit->setSelection(3, 4);
+    copyFromMenu();
+    QCOMPARE(clipboard->text(), QStringLiteral("aaaa"));
+    edit->setFocus(Qt::OtherFocusReason);
+    edit->setSelection(0, kMostShownUnits);
+    program.key(Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(clipboard->text(), wholeShown);
   }
 
   void aWindowWhoseControlHasNoContainerIsIncomplete() {

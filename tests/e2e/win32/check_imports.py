@@ -9,8 +9,9 @@ import re
 import subprocess
 import sys
 
-ALLOWED_DLLS = {"comctl32.dll", "gdi32.dll", "kernel32.dll", "msvcrt.dll", "shell32.dll",
-                "user32.dll", "wininet.dll"}
+# ole32, oleacc and oleaut32 serve the controls' accessible objects.
+ALLOWED_DLLS = {"comctl32.dll", "gdi32.dll", "kernel32.dll", "msvcrt.dll", "ole32.dll",
+                "oleacc.dll", "oleaut32.dll", "shell32.dll", "user32.dll", "wininet.dll"}
 # Calls that Windows 7 does not have; the program may only look them up by name.
 NEWER = re.compile(r"\b(\w*ForDpi\w*|GetDpiFor\w+|\w*DpiAwareness\w*|EnableNonClientDpiScaling)\b")
 

@@ -99,7 +99,8 @@ void AnalyzeCommand(Seam& seam, const FileNameLookup& lookup) {
       const Text found = textMid(work, pinned(start), pinned(end - start));
       seam.setControlText(lineFor(found, position), found);
       if (position < 3) {
-        work = replaceRange(std::move(work), pinned(start), pinned(end + kRemovalExtra - start), "");
+        work = replaceRange(std::move(work), pinned(start),
+                            pinned(end + kRemovalExtra - start), "");
       }
     }
   }

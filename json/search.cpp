@@ -99,7 +99,11 @@ class Searcher {
     if (auto found = memo_.find(key); found != memo_.end()) {
       const auto [begin, end, holding] = found->second;
       if (!room(holding)) return;
-      results_.reserve(results_.size() + (end - begin));
+      // Growing to the exact size copied all the results so far at each of a run of memo copies
+      // (a result with repeats searched again makes one per element): seconds for a few hundred
+      // thousand values. Doubling keeps the copying linear.
+      const std::size_t size = results_.size() + (end - begin);
+      if (size > results_.capacity()) results_.reserve(std::max(size, 2 * results_.capacity()));
       for (std::size_t i = begin; i < end; ++i) results_.push_back(results_[i]);
       return;
     }

@@ -244,6 +244,19 @@ TEST(SearchLimit, OneSegmentFindsEverythingInALargeDocument) {
   EXPECT_TRUE(holdsExactly(jsonSearch(doc, "FileName"), 1));
 }
 
+TEST(SearchRepeats, AResultWithRepeatsSearchedAgain) {
+  // Four segments over a chain of 25 give 489,396 results, mostly the same few values; searched
+  // again, nearly every one of them is answered from the memo, one copy after another. Copies that
+  // each grew the results to their exact size took seventeen seconds here, copying 11 billion
+  // values. The text is padded to let the first result hold its 1,655,592.
+  JSON doc = jsonCreate();
+  ASSERT_TRUE(jsonParse(doc, chainOfA(25, "0") + std::string(2 * kFloor, ' ')));
+  const std::string path = repeatedPath("a", 4);
+  JSON found = jsonSearch(doc, path);
+  EXPECT_TRUE(holdsExactly(found, 489396));
+  EXPECT_TRUE(holdsExactly(jsonSearch(found, path), 469943));
+}
+
 TEST(SearchPattern, AgreesWithAPlainMatcher) {
   std::mt19937 random(20240611);
   auto word = [&](std::string_view alphabet, std::size_t maxLength) {

@@ -20,6 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   kelo::JSON matches = kelo::jsonSearch(document, path);
   kelo::jsonDestroy(document);  // the search result must outlive its document
   (void)kelo::jsonToText(matches);
+  // A result searched again: its values live in the document it keeps alive.
+  (void)kelo::jsonToText(kelo::jsonSearch(matches, path));
   kelo::JSON again = kelo::jsonCreate();
   kelo::jsonParse(again, written);
   return 0;

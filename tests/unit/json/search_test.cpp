@@ -184,7 +184,7 @@ TEST(SearchLimit, RepeatsPastTheLimitGiveNothing) {
 }
 
 TEST(SearchLimit, ResultsMayHoldUpTo2To20) {
-  // A limit counts one for each value found and each value inside one, and one for each byte of
+  // The limit counts one for each value found and each value inside one, and one for each byte of
   // their strings and keys. Thirteen segments over a chain of 31 ending in "x": 261,952 results
   // holding 1,047,932; ending in "xx" they would hold 261,952 more.
   JSON doc = jsonCreate();
@@ -247,7 +247,7 @@ TEST(SearchLimit, OneSegmentFindsEverythingInALargeDocument) {
 TEST(SearchRepeats, AResultWithRepeatsSearchedAgain) {
   // Four segments over a chain of 25 give 489,396 results, mostly the same few values; searched
   // again, nearly every one of them is answered from the memo, one copy after another. Copies that
-  // each grew the results to their exact size took seventeen seconds here, copying 11 billion
+  // each grew the results to their exact size took some fifteen seconds here, moving 11 billion
   // values. The text is padded to let the first result hold its 1,655,592.
   JSON doc = jsonCreate();
   ASSERT_TRUE(jsonParse(doc, chainOfA(25, "0") + std::string(2 * kFloor, ' ')));

@@ -32,10 +32,11 @@ configure_file(${kelo_linux}/kelo.metainfo.xml.in ${kelo_staged}/${KELO_APP_ID}.
 configure_file(${kelo_linux}/copyright.in ${kelo_staged}/copyright @ONLY)
 configure_file(${kelo_linux}/changelog.in ${kelo_staged}/changelog @ONLY)
 configure_file(${kelo_linux}/kelo.1.in ${kelo_staged}/${KELO_PROGRAM}.1 @ONLY)
+configure_file(${kelo_linux}/kelo-cli.1.in ${kelo_staged}/kelo-cli.1 @ONLY)
 # Debian wants the changelog and manual pages compressed to the maximum and without a time
 # stamp, so that the package's bytes do not depend on when it was built.
 find_program(KELO_GZIP gzip REQUIRED)
-foreach(file changelog ${KELO_PROGRAM}.1)
+foreach(file changelog ${KELO_PROGRAM}.1 kelo-cli.1)
   execute_process(COMMAND ${KELO_GZIP} -9nc ${kelo_staged}/${file}
     OUTPUT_FILE ${kelo_staged}/${file}.gz COMMAND_ERROR_IS_FATAL ANY)
 endforeach()
@@ -51,7 +52,8 @@ foreach(size 16 24 32 48 64 128 256)
 endforeach()
 install(FILES ${kelo_linux}/icons/kelo.svg
   DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps RENAME ${KELO_APP_ID}.svg)
-install(FILES ${kelo_staged}/${KELO_PROGRAM}.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${kelo_staged}/${KELO_PROGRAM}.1.gz ${kelo_staged}/kelo-cli.1.gz
+  DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${kelo_staged}/copyright ${kelo_staged}/changelog.gz
   DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${KELO_PACKAGE})
 

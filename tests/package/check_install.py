@@ -106,9 +106,11 @@ def check_tree(usr, app_id, program):
         image = root.findtext("screenshots/screenshot/image") or ""
         check(image.startswith(("http://", "https://")), f"screenshot image '{image}'")
 
-    manual = usr / f"share/man/man1/{program}.1.gz"
-    if check(manual.is_file(), f"no {manual}"):
-        check(gzip.decompress(manual.read_bytes()).startswith(b".TH "), f"{manual} is no manual page")
+    for command in (program, "kelo-cli"):
+        manual = usr / f"share/man/man1/{command}.1.gz"
+        if check(manual.is_file(), f"no {manual}"):
+            check(gzip.decompress(manual.read_bytes()).startswith(b".TH "),
+                  f"{manual} is no manual page")
     for name in ("copyright", "changelog.gz"):
         doc = usr / "share/doc" / program / name
         check(doc.is_file() and doc.stat().st_size > 0, f"no {doc}")

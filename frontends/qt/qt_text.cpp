@@ -7,16 +7,17 @@
 #include "encoding/gb18030.h"
 
 namespace kelo::qt {
+namespace {
 
-QString toQString(std::string_view gbk) {
-  const std::u16string wide = utf16FromGb18030(gbk);
+QString fromUtf16(const std::u16string& wide) {
   return QString(reinterpret_cast<const QChar*>(wide.data()), static_cast<qsizetype>(wide.size()));
 }
 
-QString toShownQString(std::string_view gbk) {
-  const std::u16string wide = shownUtf16(gbk);
-  return QString(reinterpret_cast<const QChar*>(wide.data()), static_cast<qsizetype>(wide.size()));
-}
+}  // namespace
+
+QString toQString(std::string_view gbk) { return fromUtf16(utf16FromGb18030(gbk)); }
+
+QString toShownQString(std::string_view gbk) { return fromUtf16(shownUtf16(gbk)); }
 
 Text toText(const QString& unicode) {
   std::u16string_view wide(reinterpret_cast<const char16_t*>(unicode.utf16()),

@@ -5,16 +5,15 @@
 #include "encoding/gb18030.h"
 
 namespace kelo::win32 {
+namespace {
 
-std::wstring toWide(std::string_view text) {
-  std::u16string u = utf16FromGb18030(text);
-  return std::wstring(u.begin(), u.end());
-}
+std::wstring wideOf(const std::u16string& units) { return std::wstring(units.begin(), units.end()); }
 
-std::wstring toShownWide(std::string_view text) {
-  std::u16string u = shownUtf16(text);
-  return std::wstring(u.begin(), u.end());
-}
+}  // namespace
+
+std::wstring toWide(std::string_view text) { return wideOf(utf16FromGb18030(text)); }
+
+std::wstring toShownWide(std::string_view text) { return wideOf(shownUtf16(text)); }
 
 Text fromWide(std::wstring_view text) {
   std::u16string u(text.begin(), text.end());

@@ -1,78 +1,96 @@
-// The pick-code request over libcurl's easy interface, one connection per request, within the
-// request bounds.
-#include <curl/curl.h>
+// The pick-code request on Linux: the address checked and written here, the transfer done by
+// libcurl in the module loaded at the first request.
+#include <dlfcn.h>
+#include <errno.h>
 
-#include <chrono>
+#include <cstddef>
+#include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "app/request_url.h"
+#include "http/curl_transfer.h"
 #include "http/http_client.h"
 
 namespace kelo::http {
 namespace {
 
-struct EasyDeleter {
-  void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
+struct ModuleCloser {
+  void operator()(void* module) const { dlclose(module); }
 };
-using UniqueEasy = std::unique_ptr<CURL, EasyDeleter>;
+using UniqueModule = std::unique_ptr<void, ModuleCloser>;
 
-struct SlistDeleter {
-  void operator()(curl_slist* list) const { curl_slist_free_all(list); }
-};
-using UniqueSlist = std::unique_ptr<curl_slist, SlistDeleter>;
-
-using Clock = std::chrono::steady_clock;
-
-// One transfer: the body so far, and when the last bytes of any kind (headers or body) arrived.
-struct Transfer {
-  CURL* easy = nullptr;
-  std::chrono::milliseconds receiveWait{};
-  Clock::time_point lastBytes = Clock::now();
-  ByteBuffer body;
-};
-
-size_t appendBody(char* data, size_t size, size_t count, void* user) {
-  auto& transfer = *static_cast<Transfer*>(user);
-  transfer.lastBytes = Clock::now();
-  const size_t bytes = size * count;
-  // Returning less than was given stops the transfer: the body keeps what it has.
-  return appendReplyChunk(transfer.body, std::string_view(data, bytes)) ? bytes : 0;
+// A program without its module cannot send a request; it says why on standard error, each
+// time, since a request is a user's click, and the request fails as one that found no server.
+void reportUnusableModule(const char* why) {
+  std::fprintf(stderr, "%s: no HTTP client: %s\n", program_invocation_short_name, why);
 }
 
-size_t noteHeader(char*, size_t size, size_t count, void* user) {
-  static_cast<Transfer*>(user)->lastBytes = Clock::now();
-  return size * count;
-}
-
-// libcurl's own stall rule (less than so many bytes a second, averaged over seconds) lets a burst
-// of bytes hide a stall after it, so the receive wait is kept here, as the Windows layer keeps
-// it: no bytes for that long once the connection stands ends the transfer. libcurl calls this
-// at least once a second; a result other than 0 ends the transfer.
-int checkPace(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-  auto& transfer = *static_cast<Transfer*>(user);
-  const Clock::time_point now = Clock::now();
-  curl_off_t connected = 0;
-  if (curl_easy_getinfo(transfer.easy, CURLINFO_CONNECT_TIME_T, &connected) != CURLE_OK ||
-      connected == 0) {
-    transfer.lastBytes = now;  // still connecting: the connect wait governs
-    return 0;
+// The module as dlopen finds it by name: through the library path of the program that calls it.
+// A sanitizer's dlopen wrapper makes its own library the caller, whose path lacks ours; so, when
+// the name alone fails, each directory the program's own libraries are searched in is tried.
+UniqueModule openModule(std::string& error) {
+  constexpr int kMode = RTLD_NOW | RTLD_LOCAL;
+  if (void* module = dlopen(kCurlModuleFile, kMode)) return UniqueModule(module);
+  error = dlerror();
+  const UniqueModule program(dlopen(nullptr, RTLD_NOW));
+  Dl_serinfo size{};
+  if (!program || dlinfo(program.get(), RTLD_DI_SERINFOSIZE, &size) != 0) return nullptr;
+  std::vector<std::max_align_t> storage(size.dls_size / sizeof(std::max_align_t) + 1);
+  auto* directories = reinterpret_cast<Dl_serinfo*>(storage.data());
+  *directories = size;
+  if (dlinfo(program.get(), RTLD_DI_SERINFO, directories) != 0) return nullptr;
+  for (unsigned i = 0; i < directories->dls_cnt; ++i) {
+    const std::string path =
+        std::string(directories->dls_serpath[i].dls_name) + "/" + kCurlModuleFile;
+    if (void* module = dlopen(path.c_str(), kMode)) return UniqueModule(module);
   }
-  return now - transfer.lastBytes > transfer.receiveWait ? 1 : 0;
+  return nullptr;
+}
+
+int appendToBody(void* user, const char* data, size_t size) {
+  return appendReplyChunk(*static_cast<ByteBuffer*>(user), std::string_view(data, size)) ? 1 : 0;
 }
 
 }  // namespace
 
-// libcurl's global state, initialised at the first request and cleaned up with the client.
+// The module and libcurl's global state: both taken at the first request, both given back
+// with the client, the global state first.
 struct HttpClient::Context {
+  UniqueModule module;
+  const CurlTransfer* transfer = nullptr;
   bool open = false;
+
   ~Context() {
-    if (open) curl_global_cleanup();
+    if (open) transfer->closeGlobal();
   }
+
+  bool load() {
+    if (transfer) return true;
+    // Found through the program's library path: the build tree's module directory, or the
+    // installed one beside the program's directory.
+    std::string error;
+    UniqueModule loaded = openModule(error);
+    if (!loaded) {
+      reportUnusableModule(error.c_str());
+      return false;
+    }
+    auto entry = reinterpret_cast<CurlModuleEntry>(dlsym(loaded.get(), kCurlModuleEntry));
+    const CurlTransfer* table = entry ? entry() : nullptr;
+    if (!table || table->version != kCurlTransferVersion) {
+      reportUnusableModule("kelo-curl.so is of another build");
+      return false;
+    }
+    module = std::move(loaded);
+    transfer = table;
+    return true;
+  }
+
   bool ensureOpen() {
-    if (!open) open = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    if (!open && load()) open = transfer->openGlobal() == 1;
     return open;
   }
 };
@@ -87,53 +105,15 @@ ByteBuffer HttpClient::get(std::string_view url) {
   // A context that cannot be opened fails this request; the next one tries again.
   if (!context_->ensureOpen()) return {};
 
-  UniqueEasy easy(curl_easy_init());
-  if (!easy) return {};
-  // curl's own Accept would be the same; naming it makes it the only one whatever curl does.
-  UniqueSlist headers(curl_slist_append(nullptr, "Accept: */*"));
-  if (!headers) return {};
-
-  CURL* h = easy.get();
   const std::string address = requestUrlText(*target);
-  Transfer transfer;
-  transfer.easy = h;
-  transfer.receiveWait = bounds_.receive;
-  bool ready = curl_easy_setopt(h, CURLOPT_URL, address.c_str()) == CURLE_OK;
-  // The target goes out as it was given: no dot segments removed, nothing percent-encoded.
-  ready = ready && curl_easy_setopt(h, CURLOPT_PATH_AS_IS, 1L) == CURLE_OK;
-  ready = ready && curl_easy_setopt(h, CURLOPT_HTTP_VERSION, long{CURL_HTTP_VERSION_1_0}) == CURLE_OK;
-  ready = ready && curl_easy_setopt(h, CURLOPT_USERAGENT, kUserAgent) == CURLE_OK;
-  ready = ready && curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers.get()) == CURLE_OK;
-  ready = ready && curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http") == CURLE_OK;
-  // Redirects are followed as the Windows HTTP layer does by default: to plain http only (it
-  // refuses a switch to https unless told otherwise), with no Referer of our own.
-  ready = ready && curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L) == CURLE_OK;
-  ready = ready && curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http") == CURLE_OK;
-  ready = ready && curl_easy_setopt(h, CURLOPT_MAXREDIRS, long{bounds_.redirects}) == CURLE_OK;
-  // The send wait has no option of its own here: a request of a few hundred bytes leaves in one
-  // write, and a peer that takes none of it sends nothing back, which the receive wait ends.
-  const long connectMs = static_cast<long>(bounds_.connect.count());
-  const long wholeMs = static_cast<long>(bounds_.whole.count());
-  ready = ready && curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, connectMs) == CURLE_OK;
-  ready = ready && curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, wholeMs) == CURLE_OK;
-  ready = ready && curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L) == CURLE_OK;
-  ready = ready && curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, checkPace) == CURLE_OK;
-  ready = ready && curl_easy_setopt(h, CURLOPT_XFERINFODATA, &transfer) == CURLE_OK;
-  ready = ready && curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, noteHeader) == CURLE_OK;
-  ready = ready && curl_easy_setopt(h, CURLOPT_HEADERDATA, &transfer) == CURLE_OK;
-  // The user-interface thread waits for the reply: no signals, so that a timer of libcurl's
-  // resolver cannot interrupt the program.
-  ready = ready && curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L) == CURLE_OK;
-  ready = ready && curl_easy_setopt(h, CURLOPT_FORBID_REUSE, 1L) == CURLE_OK;
-  ready = ready && curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, appendBody) == CURLE_OK;
-  ready = ready && curl_easy_setopt(h, CURLOPT_WRITEDATA, &transfer) == CURLE_OK;
-  if (!ready) return {};
-
-  // Whatever the outcome, the body holds what arrived: all of it, or the bytes before the
-  // transfer broke or a bound ended it, or nothing when it failed before the body. A redirect
-  // loop is such a failure, whatever the last redirect carried.
-  if (curl_easy_perform(h) == CURLE_TOO_MANY_REDIRECTS) return {};
-  return std::move(transfer.body);
+  const CurlBounds bounds{static_cast<long>(bounds_.connect.count()),
+                          static_cast<long>(bounds_.receive.count()),
+                          static_cast<long>(bounds_.whole.count()), long{bounds_.redirects}};
+  ByteBuffer body;
+  if (context_->transfer->get(address.c_str(), &bounds, appendToBody, &body) != kCurlReplied) {
+    return {};
+  }
+  return body;
 }
 
 }  // namespace kelo::http

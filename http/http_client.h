@@ -1,7 +1,8 @@
 // The HTTP client of the pick-code request: one blocking GET over HTTP/1.0 with the old browser
 // agent and one Accept "*/*", always from the origin, the body whatever the status, within the
 // request bounds. One interface, two implementations a front end picks at build time: WinINet on
-// Windows (wininet_client.cpp), libcurl elsewhere (curl_client.cpp).
+// Windows (wininet_client.cpp), libcurl elsewhere (curl_client.cpp, with the transfer itself in a
+// module loaded at the first request, curl_transfer.cpp).
 #pragma once
 
 #include <memory>
@@ -12,8 +13,9 @@
 
 namespace kelo::http {
 
-// The client context (the WinINet session, libcurl's global state): opened at the first request,
-// again at the next one when that failed, and closed with the client at the end of the program.
+// The client context (the WinINet session; the libcurl module and libcurl's global state): opened
+// at the first request, again at the next one when that failed, and closed with the client at the
+// end of the program.
 class HttpClient {
  public:
   // Tests give shorter bounds; the programs keep the shipped ones.

@@ -2,11 +2,15 @@
 // same Chinese caption, and nothing else. Built twice more: with the caption also drawn inside
 // (KELO_CAPTION_INSIDE), and dressed as the program is before its window maps
 // (KELO_DRESSED: the program's icon, and the three faces it lays its texts out in resolved),
-// which leaves between it and the program only the program's own work.
+// which leaves between it and the program only the program's own work; and with one empty edit
+// box created before the window is shown (KELO_EDIT_BOX), as the program creates its controls:
+// Qt lays out an edit box's text as it is created, so this one pays before its window is mapped
+// for the font database and the accessibility bridge, which the others pay after.
 #include <QApplication>
 #include <QFontMetrics>
 #include <QIcon>
 #include <QLabel>
+#include <QLineEdit>
 #include <QWidget>
 
 #include <utility>
@@ -26,6 +30,10 @@ int main(int argc, char* argv[]) {
 #ifdef KELO_CAPTION_INSIDE
   QLabel label(caption, &window);
   label.setGeometry(8, 8, 300, 24);
+#endif
+#ifdef KELO_EDIT_BOX
+  QLineEdit edit(&window);
+  edit.setGeometry(8, 8, 300, 21);
 #endif
 #ifdef KELO_DRESSED
   for (const auto& [face, pixels] : {std::pair{"Noto Sans CJK SC", 12}, std::pair{"Noto Serif CJK SC", 14},

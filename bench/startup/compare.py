@@ -1,13 +1,14 @@
 #!/usr/bin/env python3
 """Times the Linux program's start-up, from exec to its first window mapped on the X display,
 against a bare Qt window with the same caption (bare_window), one that also draws it inside
-(bare_window_text) and one that also sets the program's icon and resolves its three faces
-before it maps (bare_window_dressed), in one run: the programs alternate, run after run, so
+(bare_window_text), one that also sets the program's icon and resolves its three faces
+before it maps (bare_window_dressed) and one with an empty edit box created before it is shown
+(bare_window_edit), in one run: the programs alternate, run after run, so
 that a machine whose load drifts weighs on all alike. Reports the medians and minimums of the
 wall time and the CPU time (user + system) each spent up to the map.
 
 usage: bench/startup/compare.py [--build DIR] [--runs N] [program ...]
-       (default: build/native, 40 runs, the program and the three yardsticks; the first program
+       (default: build/native, 40 runs, the program and the four yardsticks; the first program
        is compared with each of the others; DISPLAY, else an Xvfb)"""
 
 import argparse
@@ -44,7 +45,8 @@ def main():
     args = parser.parse_args()
     bench = args.build / "bench"
     programs = args.programs or [args.build / "frontends/qt/kelo", bench / "bare_window_dressed",
-                                 bench / "bare_window_text", bench / "bare_window"]
+                                 bench / "bare_window_edit", bench / "bare_window_text",
+                                 bench / "bare_window"]
     display = subprocess.run([str(ROOT / "scripts/display")], check=True, text=True,
                              stdout=subprocess.PIPE).stdout.strip()
     env = dict(os.environ, DISPLAY=display, QT_QPA_PLATFORM="xcb")

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Installs the native tree into a scratch DESTDIR and checks what a desktop gets: the program
-(no path into the build tree left in it), the desktop entry and the AppStream data (both
+"""Installs the native tree into a scratch DESTDIR and checks what a desktop gets: the programs
+(no path into the build tree left in them; the libcurl module found beside them, and a request
+without it failing with a reason), the desktop entry and the AppStream data (both
 passing their validators and naming each other and the icon), the icon at every size of the
 theme, the manual page and the Debian documentation files. Then starts the installed program
 on an Xvfb of its own and waits for its main window to be mapped; with --plugins (the test
@@ -27,6 +28,7 @@ sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "qt"))
 import qt_harness as h  # noqa: E402
 
 THEME_SIZES = (16, 24, 32, 48, 64, 128, 256)
+DEMO_ADDRESS = "http://share.kelopan.example/s/demo2026"
 
 failures = []
 
@@ -64,12 +66,56 @@ def run(command, **kwargs):
                           timeout=120, **kwargs)
 
 
+def dynamic_entries(binary, tag):
+    """The values of one tag of a binary's dynamic section, e.g. NEEDED or RUNPATH."""
+    values = []
+    for line in run(["readelf", "-d", str(binary)]).stdout.splitlines():
+        if f"({tag})" in line and "[" in line:
+            values.append(line[line.index("[") + 1:line.rindex("]")])
+    return values
+
+
+def check_programs(usr, program):
+    """Both programs find the libcurl module beside them, wherever the tree is, and only it: no
+    path of the build; neither links libcurl, which a window would pay for at every start."""
+    module = None
+    for command in (program, "kelo-cli"):
+        binary = usr / "bin" / command
+        if not check(binary.is_file() and os.access(binary, os.X_OK), f"{binary} is no executable"):
+            continue
+        check(not dynamic_entries(binary, "RPATH"), f"{binary} has an RPATH")
+        runpath = dynamic_entries(binary, "RUNPATH")
+        if check(len(runpath) == 1 and runpath[0].startswith("$ORIGIN/") and ":" not in runpath[0],
+                 f"{binary}'s library path is {runpath}, not one directory beside it"):
+            module = (binary.parent / runpath[0].removeprefix("$ORIGIN/") / "kelo-curl.so").resolve()
+            check(module.is_file(), f"no {module} where {binary} looks for it")
+        needed = dynamic_entries(binary, "NEEDED")
+        check(not any(n.startswith("libcurl") for n in needed), f"{binary} links libcurl: {needed}")
+    if module and module.is_file():
+        exported = [line.split()[-1] for line in run(["readelf", "--dyn-syms", "-W", str(module)]).stdout.splitlines()
+                    if " GLOBAL " in line and " UND " not in line]
+        check(exported == ["kelo_curl_transfer"], f"{module} exports {exported}")
+    return module
+
+
+def check_without_module(usr, module):
+    """With its module gone, a request fails as one that found no server, and says why."""
+    hidden = module.with_name(module.name + ".hidden")
+    module.rename(hidden)
+    try:
+        result = subprocess.run([str(usr / "bin" / "kelo-cli"), "--json", DEMO_ADDRESS],
+                                stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, timeout=60)
+    finally:
+        hidden.rename(module)
+    check(result.returncode == 1 and "no HTTP client" in result.stderr,
+          f"kelo-cli without its module: exit {result.returncode}\n{result.stderr}")
+    result = subprocess.run([str(usr / "bin" / "kelo-cli"), "--json", DEMO_ADDRESS],
+                            stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, timeout=60)
+    check(result.returncode == 0 and '"file_name":"中文.zip"' in result.stdout,
+          f"the installed kelo-cli: exit {result.returncode}\n{result.stdout}{result.stderr}")
+
+
 def check_tree(usr, app_id, program):
-    binary = usr / "bin" / program
-    if check(binary.is_file() and os.access(binary, os.X_OK), f"{binary} is no executable"):
-        dynamic = run(["readelf", "-d", str(binary)]).stdout
-        check("RPATH" not in dynamic and "RUNPATH" not in dynamic,
-              f"{binary} keeps a library path of the build:\n{dynamic}")
 
     for size in THEME_SIZES:
         icon = usr / f"share/icons/hicolor/{size}x{size}/apps/{app_id}.png"
@@ -148,7 +194,7 @@ def check_analysis(usr, program, plugins, env, work):
     log = work / "analysis.log"
     driven = h.Program(usr / "bin" / program, plugins, log, env=env)
     try:
-        driven(f"settext {h.EDIT1} {h.hex_text('http://share.kelopan.example/s/demo2026')}")
+        driven(f"settext {h.EDIT1} {h.hex_text(DEMO_ADDRESS)}")
         driven(f"click {h.BUTTON1}")
         driven("sync")
         unicom, name = driven.text(h.EDIT2), driven.text(h.EDIT6)
@@ -218,7 +264,10 @@ def main():
         check(not outside, f"installed outside /usr: {outside}")
         usr = destdir / "usr"
         check_tree(usr, args.app_id, args.program)
+        module = check_programs(usr, args.program)
         check_program_starts(usr, args.program, args.title, args.plugins, work)
+        if args.plugins and module and module.is_file():
+            check_without_module(usr, module)
     finally:
         shutil.rmtree(work, ignore_errors=True)
     for failure in failures:

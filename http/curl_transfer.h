@@ -1,0 +1,45 @@
+// The boundary between the program and the module that holds libcurl: one GET behind a table of
+// plain C functions, so that the module needs nothing of the program and the program nothing of
+// libcurl until its first request (libcurl and the 26 libraries it pulls in would otherwise cost
+// a window as much start-up time as the rest of the window).
+#pragma once
+
+#include <cstddef>
+
+namespace kelo::http {
+
+// The request bounds in the units libcurl takes.
+struct CurlBounds {
+  long connectMs;
+  long receiveMs;
+  long wholeMs;
+  long redirects;
+};
+
+// Takes the next bytes of the body; returns 0 to stop the transfer there.
+using CurlBodySink = int (*)(void* user, const char* data, size_t size);
+
+enum CurlOutcome : int {
+  kCurlReplied = 0,       // the sink has every byte that came, whatever ended the transfer
+  kCurlTooManyRedirects,  // what the sink took is no reply
+};
+
+struct CurlTransfer {
+  int version;            // kCurlTransferVersion of the build that made the table
+  int (*openGlobal)();    // libcurl's global state: 1 when ready
+  void (*closeGlobal)();  // once for each openGlobal that gave 1
+  // One GET of `address`, an http:// address with an explicit port and nothing libcurl would
+  // change, sending the program's agent and "Accept: */*".
+  CurlOutcome (*get)(const char* address, const CurlBounds* bounds, CurlBodySink sink, void* user);
+};
+
+// Raised whenever the table or the meaning of a member changes: a program never calls a module
+// of another build.
+inline constexpr int kCurlTransferVersion = 1;
+
+// The module's file name, found through the program's library path, and its one entry.
+inline constexpr char kCurlModuleFile[] = "kelo-curl.so";
+inline constexpr char kCurlModuleEntry[] = "kelo_curl_transfer";
+using CurlModuleEntry = const CurlTransfer* (*)();
+
+}  // namespace kelo::http

@@ -2,6 +2,7 @@
 #include "frontends/qt/fonts.h"
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QStringList>
 
 #include "frontends/qt/qt_text.h"
@@ -26,6 +27,18 @@ void installFontSubstitutes() {
                                         "WenQuanYi Zen Hei", "Droid Sans Fallback", "DejaVu Sans"});
 }
 
+// The design's face if it is installed, else the first installed of its substitutes. Qt tries a
+// face that is not installed by asking fontconfig for its fallbacks, a sort of every font on the
+// system, before it looks at the substitutes; naming an installed face skips that sort, which
+// would otherwise cost each window's first text a millisecond before the window appears.
+QString installedFace(const QString& face) {
+  static const QStringList installed = QFontDatabase::families();
+  for (const QString& candidate : QStringList(face) + QFont::substitutes(face)) {
+    if (installed.contains(candidate, Qt::CaseInsensitive)) return candidate;
+  }
+  return face;
+}
+
 }  // namespace
 
 void installDesignFonts(QApplication& app) {
@@ -42,7 +55,7 @@ QFont defaultGuiFont() {
 
 QFont designFont(const std::optional<FontSpec>& design) {
   if (!design) return QApplication::font();
-  QFont font(toQString(design->face));
+  QFont font(installedFace(toQString(design->face)));
   font.setPixelSize(design->height);
   // Qt's weights are on the same 1-1000 scale as the designs' (400 normal, 700 bold).
   font.setWeight(static_cast<QFont::Weight>(design->weight));

@@ -2,11 +2,11 @@
 #include "frontends/qt/application.h"
 
 #include <QApplication>
-#include <QIcon>
 #include <QMessageBox>
 
 #include "frontends/qt/accessibility.h"
 #include "frontends/qt/fonts.h"
+#include "frontends/qt/pictures.h"
 #include "frontends/qt/skin_style.h"
 
 namespace kelo::qt {
@@ -15,12 +15,8 @@ void setUpApplication(QApplication& app) {
   installDesignFonts(app);
   installAccessibility();
   QApplication::setStyle(new SkinStyle);  // the application owns its style
-  // Every window without an icon of its own shows the program's: the four images of the
-  // Windows icon where an .ico reader is installed, the 48-pixel picture in any case.
-  QIcon icon;
-  icon.addFile(QStringLiteral(":/kelo/kelo.ico"));
-  icon.addFile(QStringLiteral(":/kelo/kelo.png"));
-  app.setWindowIcon(icon);
+  // Every window without an icon of its own shows the program's: the Windows icon's pictures.
+  app.setWindowIcon(programIcon());
   // Desktop shells match the window to the installed desktop entry, named by the program's id.
   QApplication::setDesktopFileName(QStringLiteral(KELO_APP_ID));
 }

@@ -8,7 +8,7 @@
 #include <QTextLayout>
 
 #include "app/commands.h"
-#include "frontends/qt/banner.h"
+#include "frontends/qt/pictures.h"
 #include "frontends/qt/fonts.h"
 #include "frontends/qt/skin.h"
 

@@ -6,7 +6,7 @@
 #include <QtTest>
 
 #include "app/build_config.h"
-#include "frontends/qt/banner.h"
+#include "frontends/qt/pictures.h"
 #include "qt_fixture.h"
 
 using namespace kelo;

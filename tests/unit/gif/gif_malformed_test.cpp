@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/gif_image.h"
-#include "unit/gif/banner_fixture.h"
+#include "unit/gif/resource_fixtures.h"
 #include "unit/gif/gif_builder.h"
 
 namespace kelo {

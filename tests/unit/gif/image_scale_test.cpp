@@ -7,7 +7,7 @@
 
 #include "app/gif_image.h"
 #include "app/image_scale.h"
-#include "unit/gif/banner_fixture.h"
+#include "unit/gif/resource_fixtures.h"
 #include "unit/gif/gif_builder.h"
 
 namespace kelo {

@@ -70,8 +70,6 @@ struct HttpClient::Context {
 
   bool load() {
     if (transfer) return true;
-    // Found through the program's library path: the build tree's module directory, or the
-    // installed one beside the program's directory.
     std::string error;
     UniqueModule loaded = openModule(error);
     if (!loaded) {
@@ -81,7 +79,7 @@ struct HttpClient::Context {
     auto entry = reinterpret_cast<CurlModuleEntry>(dlsym(loaded.get(), kCurlModuleEntry));
     const CurlTransfer* table = entry ? entry() : nullptr;
     if (!table || table->version != kCurlTransferVersion) {
-      reportUnusableModule("kelo-curl.so is of another build");
+      reportUnusableModule((std::string(kCurlModuleFile) + " is of another build").c_str());
       return false;
     }
     module = std::move(loaded);

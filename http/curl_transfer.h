@@ -1,7 +1,7 @@
 // The boundary between the program and the module that holds libcurl: one GET behind a table of
 // plain C functions, so that the module needs nothing of the program and the program nothing of
-// libcurl until its first request (libcurl and the 26 libraries it pulls in would otherwise cost
-// a window as much start-up time as the rest of the window).
+// libcurl until its first request (loading libcurl and the 26 libraries it pulls in would
+// otherwise add about a tenth to a window's start-up).
 #pragma once
 
 #include <cstddef>

@@ -1,11 +1,11 @@
 // The yardsticks for the Linux program's start-up: a bare Qt window of MainWindow's size with the
-// same Chinese caption, and nothing else. Built twice more: with the caption also drawn inside
-// (KELO_CAPTION_INSIDE), and dressed as the program is before its window maps
-// (KELO_DRESSED: the program's icon, and the three faces it lays its texts out in resolved),
-// which leaves between it and the program only the program's own work; and with one empty edit
-// box created before the window is shown (KELO_EDIT_BOX), as the program creates its controls:
-// Qt lays out an edit box's text as it is created, so this one pays before its window is mapped
-// for the font database and the accessibility bridge, which the others pay after.
+// same Chinese caption, and nothing else. Built three times more: with the caption also drawn
+// inside (KELO_CAPTION_INSIDE); dressed much as the program is before its window maps
+// (KELO_DRESSED: the program's icon, read through Qt's image plugins, and the three faces it lays
+// its texts out in resolved); and with one empty edit box created before the window is shown
+// (KELO_EDIT_BOX), as the program creates its controls: Qt lays out an edit box's text as it is
+// created, so this one pays before its window is mapped for the font database and the
+// accessibility bridge, which the others pay after.
 #include <QApplication>
 #include <QFontMetrics>
 #include <QIcon>

@@ -25,8 +25,8 @@ using UniqueModule = std::unique_ptr<void, ModuleCloser>;
 
 // A program without its module cannot send a request; it says why on standard error, each
 // time, since a request is a user's click, and the request fails as one that found no server.
-void reportUnusableModule(const char* why) {
-  std::fprintf(stderr, "%s: no HTTP client: %s\n", program_invocation_short_name, why);
+void reportUnusableModule(const std::string& why) {
+  std::fprintf(stderr, "%s: no HTTP client: %s\n", program_invocation_short_name, why.c_str());
 }
 
 // The module as dlopen finds it by name: through the library path of the program that calls it.
@@ -73,13 +73,13 @@ struct HttpClient::Context {
     std::string error;
     UniqueModule loaded = openModule(error);
     if (!loaded) {
-      reportUnusableModule(error.c_str());
+      reportUnusableModule(error);
       return false;
     }
     auto entry = reinterpret_cast<CurlModuleEntry>(dlsym(loaded.get(), kCurlModuleEntry));
     const CurlTransfer* table = entry ? entry() : nullptr;
     if (!table || table->version != kCurlTransferVersion) {
-      reportUnusableModule((std::string(kCurlModuleFile) + " is of another build").c_str());
+      reportUnusableModule(std::string(kCurlModuleFile) + " is of another build");
       return false;
     }
     module = std::move(loaded);

@@ -100,23 +100,24 @@ def check_programs(usr, program):
 
 def check_without_module(usr, module):
     """With its module gone, a request fails as one that found no server, and says why."""
+    def analyse():
+        return subprocess.run([str(usr / "bin" / "kelo-cli"), "--json", DEMO_ADDRESS],
+                              stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, timeout=60)
+
     hidden = module.with_name(module.name + ".hidden")
     module.rename(hidden)
     try:
-        result = subprocess.run([str(usr / "bin" / "kelo-cli"), "--json", DEMO_ADDRESS],
-                                stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, timeout=60)
+        result = analyse()
     finally:
         hidden.rename(module)
     check(result.returncode == 1 and "no HTTP client" in result.stderr,
           f"kelo-cli without its module: exit {result.returncode}\n{result.stderr}")
-    result = subprocess.run([str(usr / "bin" / "kelo-cli"), "--json", DEMO_ADDRESS],
-                            stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, timeout=60)
+    result = analyse()
     check(result.returncode == 0 and '"file_name":"中文.zip"' in result.stdout,
           f"the installed kelo-cli: exit {result.returncode}\n{result.stdout}{result.stderr}")
 
 
 def check_tree(usr, app_id, program):
-
     for size in THEME_SIZES:
         icon = usr / f"share/icons/hicolor/{size}x{size}/apps/{app_id}.png"
         if check(icon.is_file(), f"no {icon}"):

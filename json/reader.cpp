@@ -54,8 +54,16 @@ inline std::uint64_t hasByte(std::uint64_t word, unsigned char byte) {
 
 inline unsigned char at(const char* p) { return static_cast<unsigned char>(*p); }
 
-// The replacement character, written for a surrogate that is not part of a pair.
-constexpr char kReplacement[] = "\xEF\xBF\xBD";
+// U+FFFD REPLACEMENT CHARACTER in GB18030, written for a surrogate that is not part of a pair.
+// Its UTF-8 bytes would not do: in a GB18030 text their last byte (BD) opens a character and
+// swallows the byte after it.
+constexpr char kReplacement[] = "\x84\x31\xA4\x37";
+
+// Writes the replacement character at `out` and gives its size.
+inline int replacement(char* out) {
+  std::memcpy(out, kReplacement, sizeof kReplacement - 1);
+  return sizeof kReplacement - 1;
+}
 
 // The reader is lenient (both quote kinds, comments, trailing commas, literals in any case,
 // trailing text), keeps double-byte characters whole in string values, and turns \u escapes into
@@ -399,26 +407,18 @@ class Reader {
       sawNul_ |= code == 0;
       return 1;
     }
-    // Surrogates, where the text leaves a lone low surrogate (DC00-DFFF not after a high one)
-    // open: it becomes the replacement character EF BF BD, exactly like a lone high surrogate.
+    // A surrogate that cannot be paired, high or low, becomes the replacement character.
     // Every other code of the four hex digits is a character GB18030 encodes, so the codec's own
     // fallback for codes it cannot represent is never reached from here.
-    if (code >= 0xDC00 && code <= 0xDFFF) {
-      std::memcpy(out, kReplacement, 3);
-      return 3;
-    }
+    if (code >= 0xDC00 && code <= 0xDFFF) return replacement(out);
     if (code >= 0xD800 && code <= 0xDBFF) {
-      if (end_ - p_ < 2 || p_[0] != '\\' || p_[1] != 'u') {
-        std::memcpy(out, kReplacement, 3);
-        return 3;
-      }
+      if (end_ - p_ < 2 || p_[0] != '\\' || p_[1] != 'u') return replacement(out);
       if (end_ - p_ < 6) return -1;
       const std::int32_t low = hex4(p_ + 2);
       if (low < 0) return -1;
       if (low < 0xDC00 || low > 0xDFFF) {
         // The second escape is decoded by itself, by the next step of the string loop.
-        std::memcpy(out, kReplacement, 3);
-        return 3;
+        return replacement(out);
       }
       p_ += 6;
       return encode(out, 0x10000 + (static_cast<char32_t>(code) - 0xD800) * 0x400 +

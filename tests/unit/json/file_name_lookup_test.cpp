@@ -5,6 +5,7 @@
 
 #include "app/analyze_command.h"
 #include "app/file_name_lookup.h"
+#include "app/shown_text.h"
 #include "fake_seam.h"
 
 namespace kelo::testing {
@@ -64,8 +65,22 @@ INSTANTIATE_TEST_SUITE_P(Replies, FileNameBox, ::testing::Values(
     LookupCase{R"({"FileName":"c:\\x"})", R"(c:\\x)"},
     LookupCase{"{\"FileName\":\"a\tb\"}", R"(a\tb)"},
     LookupCase{R"({"FileName":""})", ""},
+    // An unpaired surrogate is U+FFFD in GB18030 and leaves the next character whole.
+    LookupCase{R"({"FileName":"a\ud800b.txt"})", "a\x84\x31\xA4\x37" "b.txt"},
     // A reply holding "false" stops the command before the lookup.
     LookupCase{R"({"state":false,"FileName":"x.zip"})", "old"}));
+
+TEST(FileNameLookup, UnpairedSurrogateShowsAsTheReplacementCharacter) {
+  FakeSeam seam;
+  seam.controls[ControlId::Main_EditBox1] = "http://kelopan.example/s/abc123";
+  std::string reply = kReply;
+  const std::string name = R"(\u4e2d\u6587.zip)";
+  reply.replace(reply.find(name), name.size(), R"(a\ud800b.txt)");
+  seam.reply = reply;
+  AnalyzeCommand(seam);
+  // What the box shows in either program: both convert its bytes by the same rule.
+  EXPECT_EQ(shownUtf16(seam.text(ControlId::Main_EditBox6)), u"a\uFFFDb.txt");
+}
 
 TEST(FileNameLookup, WritesTheBoxOnceEvenWhenEmpty) {
   FakeSeam seam;

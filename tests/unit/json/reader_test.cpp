@@ -147,20 +147,24 @@ INSTANTIATE_TEST_SUITE_P(Strings, ReadTable, ::testing::Values(
 INSTANTIATE_TEST_SUITE_P(Surrogates, ReadTable, ::testing::Values(
     ReadCase{R"("\ud83d\ude00")", "\"\x94\x39\xFC\x36\""},
     ReadCase{R"("\uD83D\uDE00")", "\"\x94\x39\xFC\x36\""},
-    ReadCase{R"("\ud83d")", "\"\xEF\xBF\xBD\""},
-    ReadCase{R"("\ud83dx")", "\"\xEF\xBF\xBDx\""},
-    ReadCase{R"("\ud83d\n")", "\"\xEF\xBF\xBD\n\""},
-    ReadCase{R"("\ud83d\u0041")", "\"\xEF\xBF\xBD" "A\""},
-    ReadCase{R"("\ud83d\ud83d\ude00")", "\"\xEF\xBF\xBD\x94\x39\xFC\x36\""},
-    ReadCase{R"("\ud83d\ud83d")", "\"\xEF\xBF\xBD\xEF\xBF\xBD\""},
+    // An unpaired surrogate becomes U+FFFD in GB18030 (84 31 A4 37), one whole character, so
+    // the byte after it stays a character of its own, in values and in keys.
+    ReadCase{R"("\ud83d")", "\"\x84\x31\xA4\x37\""},
+    ReadCase{R"("a\ud800b.txt")", "\"a\x84\x31\xA4\x37" "b.txt\""},
+    ReadCase{R"({"\ud800b":0})", "{ \"\x84\x31\xA4\x37" "b\": 0 }"},
+    ReadCase{R"("\ud83dx")", "\"\x84\x31\xA4\x37x\""},
+    ReadCase{R"("\ud83d\n")", "\"\x84\x31\xA4\x37\\n\""},
+    ReadCase{R"("\ud83d\u0041")", "\"\x84\x31\xA4\x37" "A\""},
+    ReadCase{R"("\ud83d\ud83d\ude00")", "\"\x84\x31\xA4\x37\x94\x39\xFC\x36\""},
+    ReadCase{R"("\ud83d\ud83d")", "\"\x84\x31\xA4\x37\x84\x31\xA4\x37\""},
     // A lone low surrogate is replaced like a lone high one.
-    ReadCase{R"("\ude00")", "\"\xEF\xBF\xBD\""},
-    ReadCase{R"("\ude00\ud83d\ude00")", "\"\xEF\xBF\xBD\x94\x39\xFC\x36\""},
+    ReadCase{R"("\ude00")", "\"\x84\x31\xA4\x37\""},
+    ReadCase{R"("\ude00\ud83d\ude00")", "\"\x84\x31\xA4\x37\x94\x39\xFC\x36\""},
     // The ends of both ranges, and the codes just outside the low one.
     ReadCase{R"("\ud800\udc00")", "\"\x90\x30\x81\x30\""},
     ReadCase{R"("\udbff\udfff")", "\"\xE3\x32\x9A\x35\""},
-    ReadCase{R"("\udc00\udfff")", "\"\xEF\xBF\xBD\xEF\xBF\xBD\""},
-    ReadCase{R"("\ud800\udbff\ue000")", "\"\xEF\xBF\xBD\xEF\xBF\xBD\xAA\xA1\""},
+    ReadCase{R"("\udc00\udfff")", "\"\x84\x31\xA4\x37\x84\x31\xA4\x37\""},
+    ReadCase{R"("\ud800\udbff\ue000")", "\"\x84\x31\xA4\x37\x84\x31\xA4\x37\xAA\xA1\""},
     ReadCase{R"("\ud83d\uZZZZ")", kFails},
     ReadCase{R"("\ud83d\u12")", kFails}));
 

@@ -89,9 +89,9 @@ TEST(Write, DoubleByteCharactersAreCopiedWhole) {
     EXPECT_EQ(reread("\"" + run + "\""), "\"" + run + "\"") << single;
   }
   EXPECT_EQ(reread("\"\x81\x40\\\\\""), "\"\x81\x40\\\\\"");
-  // A character cut off by the end of the string is copied as far as it goes: the replacement
-  // character's last byte is a lead byte of its own.
-  EXPECT_EQ(reread(R"("\ud800")"), "\"\xEF\xBF\xBD\"");
+  // A character cut off by the end of the string is copied as far as it goes (keys are read
+  // byte by byte, so a key can end in a lead byte).
+  EXPECT_EQ(reread("{\"a\x81\":0}"), "{ \"a\x81\": 0 }");
   EXPECT_EQ(reread("{\"\x81\x30\":0}"), "{ \"\x81\x30\": 0 }");
 }
 

@@ -1,4 +1,4 @@
-// The accessible interfaces of the program's windows, links, read-only boxes and banner, and
+// The accessible interfaces of the program's windows, links, edit boxes and banner, and
 // the names and captions given to the controls.
 #include "frontends/qt/accessibility.h"
 
@@ -75,29 +75,46 @@ class LinkAccessible final : public QAccessibleWidget {
   DesignLabel* label() const { return static_cast<DesignLabel*>(widget()); }
 };
 
-// A read-only box: text that can be read, selected and copied, but offers no way to write it.
-// Qt's own interface for a line edit reports such a box editable too and lets any assistive
-// technology replace its text.
-class ReadOnlyEditAccessible final : public QAccessibleWidget, public QAccessibleTextInterface {
+// An edit box, read-only or not, in place of Qt's own line-edit interface, which reports a
+// read-only box editable too, lets any assistive technology replace its text, and tells an empty
+// run of text attributes at every offset: a screen reader that joins those runs reads the box's
+// text one character short.
+class EditBoxAccessible final : public QAccessibleWidget,
+                                public QAccessibleTextInterface,
+                                public QAccessibleEditableTextInterface {
  public:
-  explicit ReadOnlyEditAccessible(QLineEdit* edit)
-      : QAccessibleWidget(edit, QAccessible::EditableText) {}
+  explicit EditBoxAccessible(QLineEdit* edit) : QAccessibleWidget(edit, QAccessible::EditableText) {
+    // What Qt's own interface names as the signals by which the box controls other objects.
+    addControllingSignal(QStringLiteral("textChanged(const QString&)"));
+    addControllingSignal(QStringLiteral("returnPressed()"));
+  }
 
   void* interface_cast(QAccessible::InterfaceType type) override {
     if (type == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
-    if (type == QAccessible::EditableTextInterface) return nullptr;
+    if (type == QAccessible::EditableTextInterface) {
+      return readOnly() ? nullptr : static_cast<QAccessibleEditableTextInterface*>(this);
+    }
     return QAccessibleWidget::interface_cast(type);
   }
 
   QString text(QAccessible::Text t) const override {
     if (t == QAccessible::Value) return edit()->text();
-    return QAccessibleWidget::text(t);
+    QString s = QAccessibleWidget::text(t);
+    if (s.isEmpty() && t == QAccessible::Description) s = edit()->placeholderText();
+    return s;
+  }
+  void setText(QAccessible::Text t, const QString& text) override {
+    if (t != QAccessible::Value) {
+      QAccessibleWidget::setText(t, text);
+    } else if (!readOnly()) {
+      edit()->setText(text);
+    }
   }
 
   QAccessible::State state() const override {
     QAccessible::State state = QAccessibleWidget::state();
-    state.readOnly = true;
-    state.editable = false;
+    state.readOnly = readOnly();
+    state.editable = !readOnly();
     state.selectableText = true;
     return state;
   }
@@ -128,6 +145,20 @@ class ReadOnlyEditAccessible final : public QAccessibleWidget, public QAccessibl
   }
   int characterCount() const override { return static_cast<int>(edit()->text().size()); }
 
+  // Offset -2 stands for the caret, as in Qt's own interface.
+  QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundary, int* start,
+                           int* end) const override {
+    return QAccessibleTextInterface::textBeforeOffset(atCaret(offset), boundary, start, end);
+  }
+  QString textAtOffset(int offset, QAccessible::TextBoundaryType boundary, int* start,
+                       int* end) const override {
+    return QAccessibleTextInterface::textAtOffset(atCaret(offset), boundary, start, end);
+  }
+  QString textAfterOffset(int offset, QAccessible::TextBoundaryType boundary, int* start,
+                          int* end) const override {
+    return QAccessibleTextInterface::textAfterOffset(atCaret(offset), boundary, start, end);
+  }
+
   QRect characterRect(int offset) const override {
     const QString all = edit()->text();
     if (offset < 0 || offset >= all.size()) return {};
@@ -151,13 +182,28 @@ class ReadOnlyEditAccessible final : public QAccessibleWidget, public QAccessibl
     edit()->setCursorPosition(end);
     edit()->setCursorPosition(start);
   }
-  QString attributes(int offset, int* start, int* end) const override {
-    *start = *end = offset;
+
+  // The box draws its whole text in one font and colour: one run of attributes from the first
+  // character to past the last, whatever offset is asked about.
+  QString attributes(int, int* start, int* end) const override {
+    *start = 0;
+    *end = characterCount();
     return {};
+  }
+
+  // Writing, for the address box only: interface_cast offers none of it for a read-only box.
+  void deleteText(int start, int end) override { replaceText(start, end, {}); }
+  void insertText(int offset, const QString& text) override { replaceText(offset, offset, text); }
+  void replaceText(int start, int end, const QString& text) override {
+    const QString all = edit()->text();
+    if (readOnly() || start < 0 || end < start || start > all.size()) return;
+    edit()->setText(all.left(start) + text + all.mid(end));
   }
 
  private:
   QLineEdit* edit() const { return static_cast<QLineEdit*>(widget()); }
+  bool readOnly() const { return edit()->isReadOnly(); }
+  int atCaret(int offset) const { return offset == -2 ? cursorPosition() : offset; }
 };
 
 
@@ -175,10 +221,11 @@ QAccessibleInterface* accessibleFactory(const QString& className, QObject* objec
     // A picture, named with the program's name by describeControls().
     return new QAccessibleWidget(widget, QAccessible::Graphic);
   }
-  // Asked for the first time when the box is made read-only, before it has its name.
+  // A read-only box is asked for the first time when it is made read-only, before it has its
+  // name; it is in its window from the start.
   if (className == QLatin1String(QLineEdit::staticMetaObject.className()) &&
-      static_cast<QLineEdit*>(widget)->isReadOnly() && isInDesignWindow(widget)) {
-    return new ReadOnlyEditAccessible(static_cast<QLineEdit*>(widget));
+      isInDesignWindow(widget)) {
+    return new EditBoxAccessible(static_cast<QLineEdit*>(widget));
   }
   return nullptr;  // Qt's own interface
 }

@@ -7,6 +7,7 @@ endif()
 
 kelo_unit_test(cli_tests
   SOURCES
+    cli/aria2_entry_test.cpp
     cli/file_name_test.cpp
     cli/input_test.cpp
   LIBS kelo_cli)

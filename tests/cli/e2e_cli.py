@@ -12,6 +12,7 @@ import argparse
 import json
 import os
 import pty
+import re
 import select
 import shutil
 import subprocess
@@ -300,11 +301,15 @@ class InputTests(CliTest):
         self.assertEqual(status, 1)
 
     def test_progress_line_only_on_a_terminal_and_for_several_addresses(self):
-        for args, shown in [(["s/a", "s/b"], True), (["s/a"], False)]:
+        # The addresses each progress line counts. Standard input may hold one line only: the
+        # line appears from its second.
+        cases = [(["s/a", "s/b"], b"", [b"1/2", b"2/2"]), (["s/a"], b"", []),
+                 (["-"], b"s/a\ns/b\n", [b"2"]), (["-"], b"s/a\n", [])]
+        for args, lines, counted in cases:
             controller, terminal = pty.openpty()
             try:
                 done = subprocess.run(command(args), stdout=subprocess.PIPE, stderr=terminal,
-                                      stdin=subprocess.DEVNULL, timeout=60)
+                                      input=lines, timeout=60)
                 os.close(terminal)
                 terminal = -1
                 err = b""
@@ -321,8 +326,8 @@ class InputTests(CliTest):
                 if terminal >= 0:
                     os.close(terminal)
             self.assertEqual(done.returncode, 0)
-            self.assertEqual(b"address 2/2" in err, shown, err)
-            if shown:
+            self.assertEqual(re.findall(rb"address ([0-9/]+)", err), counted, (args, err))
+            if counted:
                 self.assertTrue(err.endswith(b"\r"), err)  # blanked at the end
         status, _, err = run("s/a", "s/b")
         self.assertEqual((status, err), (0, ""))  # not a terminal: no progress

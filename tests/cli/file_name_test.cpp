@@ -12,14 +12,17 @@ namespace kelo::cli {
 namespace {
 
 // A reply whose file name is `name`: quote, backslash and control bytes as JSON escapes, every
-// other byte raw (double-byte characters are read whole, whatever their second byte).
+// other byte raw (a character is read whole, whatever its later bytes: four bytes when the
+// second is 0x2A-0x3F, else two).
 std::string replyNamed(std::string_view name) {
   std::string escaped;
   for (size_t i = 0; i < name.size(); ++i) {
     const auto byte = static_cast<unsigned char>(name[i]);
     if (byte >= 0x81 && byte <= 0xFE && i + 1 < name.size()) {
-      escaped.append(name.substr(i, 2));
-      ++i;
+      const auto second = static_cast<unsigned char>(name[i + 1]);
+      const size_t length = second >= 0x2A && second <= 0x3F ? 4 : 2;
+      escaped.append(name.substr(i, length));
+      i += length - 1;
     } else if (byte == '"' || byte == '\\') {
       escaped.append({'\\', static_cast<char>(byte)});
     } else if (byte < 0x20) {
@@ -41,6 +44,7 @@ TEST(DecodeShownName, UndoesWhatTheFileNameBoxShows) {
       "\xD6\xD0\xCE\xC4.zip",             // 中文.zip
       "\x81\x5C/\x81\x22.zip",            // second bytes 0x5C and 0x22 are no escape and no quote
       "\x81\x30\x87\x32 four-byte",       // Ä as four bytes
+      "\x81\x3A\\n four-byte",          // its later bytes a backslash and 'n': no escape
       "\\u0041 stays an escape's text",
   };
   for (const std::string& name : names) {

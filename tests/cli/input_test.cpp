@@ -99,7 +99,15 @@ TEST(Options, FormatsAddressesAndUsageErrors) {
   EXPECT_NE(parse({"-", "-"}).usageError, "");
   EXPECT_NE(parse({"-x", "a"}).usageError, "");
   EXPECT_NE(parse({}).usageError, "");
-  EXPECT_EQ(parse({"--help"}).usageError, "");
+  // Each option in its short form too, alone on the line as a user types it.
+  for (const char* help : {"--help", "-h"}) {
+    EXPECT_TRUE(parse({help}).help) << help;
+    EXPECT_EQ(parse({help}).usageError, "") << help;
+  }
+  for (const char* version : {"--version", "-V"}) {
+    EXPECT_TRUE(parse({version}).version) << version;
+    EXPECT_EQ(parse({version}).usageError, "") << version;
+  }
   EXPECT_EQ(parse({""}).usageError, "");  // the empty address is an address
 }
 

@@ -183,6 +183,26 @@ class ScreenReaderTest(unittest.TestCase):
                 self.assertEqual(text.getTextAtOffset(len("http://cu-"), pyatspi.TEXT_BOUNDARY_WORD_START)[0],
                                  "dl")
 
+    def test_each_box_is_one_run_of_text_attributes_from_any_offset(self):
+        # A screen reader joins the runs it is told around an offset into the stretch it reads
+        # out: a run that stops short of the text's end cuts the last characters off.
+        texts = ["请正确输入Kelo网盘地址!!!", "http://kelo.invalid/s/abc123",
+                 "http://cu-dl.kelopan.com.example/files/abc123/" + "长" * 20 + "x" * 150 + ".zip"]
+        boxes = {b.name: b for b in self.nodes(pyatspi.ROLE_TEXT)}
+        for name, control in (("地址", h.EDIT1), ("联通", h.EDIT2), ("电信", h.EDIT3),
+                              ("备份", h.EDIT4), ("文件名", h.EDIT6)):
+            for shown in texts:
+                self.p(f"settext {control} {h.hex_text(shown)}")
+                self.p("sync")
+                with self.subTest(box=name, text=shown[:12]):
+                    text = boxes[name].queryText()
+                    n = len(shown)
+                    self.assertEqual(text.characterCount, n)
+                    offsets = (0, n // 2, n - 1, n)
+                    runs = [tuple(text.getAttributeRun(o)[1:]) for o in offsets]
+                    runs += [tuple(text.getAttributes(o)[1:]) for o in offsets]
+                    self.assertEqual(runs, [(0, n)] * len(runs))
+
     def test_home_page_label_is_a_link_whose_action_opens_the_page(self):
         self.p("record-urls")
         [link] = self.nodes(pyatspi.ROLE_LINK)

@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 """Puts each fault of faults.txt into a scratch copy of the sources, one at a time, rebuilds the
-native unit tests incrementally, runs them, and reports which faults no test catches.
+native unit tests incrementally, runs them, and reports which faults no test catches. A fault that
+names end-to-end tests (its 'tests:' line) also has the whole tree built and those tests run
+through ctest when no unit test catches it.
 
 Run by hand from anywhere:  tools/mutation/run_mutations.py [--only ID,ID] [--list] [--faults F]
 The work tree is never changed: the copy and its build live in build/mutation/."""
@@ -20,7 +22,8 @@ FAULTS = Path(__file__).resolve().parent / "faults.txt"
 SCRATCH = ROOT / "build" / "mutation"
 SOURCE = SCRATCH / "src"
 BUILD = SCRATCH / "build"
-TESTS = ["text_tests", "encoding_tests", "encoding_iconv_check", "json_tests", "app_tests"]
+TESTS = ["text_tests", "encoding_tests", "encoding_iconv_check", "json_tests", "app_tests",
+         "cli_tests", "gif_tests"]
 # A fault that makes a test loop for ever counts as caught once this runs out.
 TEST_SECONDS = 120
 
@@ -33,11 +36,13 @@ class Fault:
     original: str
     faulty: str
     line: int  # where the block starts in faults.txt
+    tests: list  # ctest names run besides the unit tests (end-to-end tests)
 
 
 def parse_faults(path):
-    """Blocks separated by blank lines: 'id:', 'file:', 'rule:', then '- ' lines (the original
-    text) and '+ ' lines (the faulty text). A lone '-' or '+' stands for an empty line."""
+    """Blocks separated by blank lines: 'id:', 'file:', 'rule:', an optional 'tests:' (ctest
+    names, comma-separated), then '- ' lines (the original text) and '+ ' lines (the faulty
+    text). A lone '-' or '+' stands for an empty line."""
     faults = []
     block = []
     start = 0
@@ -48,7 +53,7 @@ def parse_faults(path):
         fields = {}
         original, faulty = [], []
         for number, line in block:
-            if line.startswith(("id:", "file:", "rule:")):
+            if line.startswith(("id:", "file:", "rule:", "tests:")):
                 key, _, value = line.partition(":")
                 fields[key] = value.strip()
             elif line == "-" or line.startswith("- "):
@@ -60,8 +65,9 @@ def parse_faults(path):
         missing = {"id", "file", "rule"} - fields.keys()
         if missing or not original or not faulty:
             sys.exit(f"{path}:{start}: a fault needs id, file, rule, '- ' and '+ ' lines")
+        tests = [t.strip() for t in fields.get("tests", "").split(",") if t.strip()]
         faults.append(Fault(fields["id"], fields["file"], fields["rule"],
-                            "\n".join(original), "\n".join(faulty), start))
+                            "\n".join(original), "\n".join(faulty), start, tests))
 
     for number, line in enumerate(path.read_text(encoding="utf-8").splitlines(), 1):
         if line.startswith("#"):
@@ -109,10 +115,12 @@ def configure():
     subprocess.run(args, check=True, stdout=subprocess.DEVNULL)
 
 
-def build():
-    """True when the unit tests built; the compiler's complaint is returned otherwise."""
+def build(everything=False):
+    """True when the unit tests (or with `everything` the whole tree) built; the compiler's
+    complaint is returned otherwise."""
     jobs = os.environ.get("KELO_JOBS", "2")
-    done = subprocess.run(["cmake", "--build", str(BUILD), "-j", jobs, "--target", *TESTS],
+    targets = [] if everything else ["--target", *TESTS]
+    done = subprocess.run(["cmake", "--build", str(BUILD), "-j", jobs, *targets],
                           capture_output=True, text=True, errors="replace")
     if done.returncode == 0:
         return True, ""
@@ -145,6 +153,21 @@ def run_tests():
     return failing
 
 
+def run_ctest(names):
+    """The names of the failing end-to-end tests among `names`, empty when all pass."""
+    pattern = "^(" + "|".join(re.escape(n) for n in names) + ")$"
+    done = subprocess.run(["ctest", "--test-dir", str(BUILD), "-R", pattern],
+                          capture_output=True, text=True, errors="replace")
+    failing = re.findall(r"^\s*\d+ - (\S+) \(", done.stdout, re.M)
+    ran = re.findall(r"Test\s+#\d+: (\S+) ", done.stdout)
+    missing = sorted(set(names) - set(ran))
+    if missing:
+        failing.append(f"(no such test: {', '.join(missing)})")
+    elif done.returncode != 0 and not failing:
+        failing.append(f"(ctest exit code {done.returncode})")
+    return [f"ctest: {name}" for name in failing]
+
+
 def try_fault(fault):
     """('caught', failing tests), ('MISSED', []), ('no build', error) or ('stale', why)."""
     target = SOURCE / fault.file
@@ -160,6 +183,11 @@ def try_fault(fault):
         if not built:
             return "no build", error
         failing = run_tests()
+        if not failing and fault.tests:
+            built, error = build(everything=True)
+            if not built:
+                return "no build", error
+            failing = run_ctest(fault.tests)
         return ("caught", failing) if failing else ("MISSED", [])
     finally:
         # Written anew, so the next build sees a newer file and recompiles it.
@@ -195,6 +223,14 @@ def main():
     if not built:
         sys.exit(f"the unmutated sources do not build: {error}")
     failing = run_tests()
+    end_to_end = sorted({name for fault in faults for name in fault.tests})
+    if not failing and end_to_end:
+        print(f"building the tree and running {', '.join(end_to_end)} without a fault ...",
+              flush=True)
+        built, error = build(everything=True)
+        if not built:
+            sys.exit(f"the unmutated tree does not build: {error}")
+        failing = run_ctest(end_to_end)
     if failing:
         sys.exit("the unmutated sources fail tests:\n  " + "\n  ".join(failing))
 

@@ -20,6 +20,7 @@ std::string repeated(std::string_view piece, std::size_t times) {
 // U+1F600, four bytes in GB18030 and a surrogate pair in UTF-16.
 constexpr std::string_view kAstral = "\x94\x39\xFC\x36";
 constexpr std::string_view kHan = "\xD6\xD0";  // 中
+constexpr std::string_view kFourByteBmp = "\x81\x30\x81\x30";  // U+0080, one UTF-16 unit
 
 TEST(ShownText, ShowsAWholeTextUpToTheLimitAndTheStartOfALongerOne) {
   struct Case {
@@ -41,6 +42,8 @@ TEST(ShownText, ShowsAWholeTextUpToTheLimitAndTheStartOfALongerOne) {
       // into the middle of a character.
       {"a byte, then pairs", "a" + repeated(kAstral, kMostShownUnits), kMostShownUnits},
       {"invalid bytes", repeated("\x80\xFF", kMostShownUnits), kMostShownUnits},
+      // Four bytes for one unit (U+0080): the most bytes a unit shown can take.
+      {"four-byte characters of one unit", repeated(kFourByteBmp, 40000), kMostShownUnits},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

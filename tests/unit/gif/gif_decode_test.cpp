@@ -258,13 +258,30 @@ INSTANTIATE_TEST_SUITE_P(
                       StreamCase{"SevenByteSubBlocks", 120, 50, 64, 0.3, true, 7}),
     [](const ::testing::TestParamInfo<StreamCase>& info) { return info.param.name; });
 
-TEST(GifDecode, ScreenOfTheLargestAllowedSideDecodes) {
-  auto image = decodeGifFirstFrame(
-      buildGif(pictureOf(kMaxGifSide, 1, {kRed, kGreen}, frameOf(1, 1, 2, {1}))));
-  ASSERT_TRUE(image);
-  EXPECT_EQ(image->width, kMaxGifSide);
-  EXPECT_EQ(pixelAt(*image, 0, 0), opaque(kGreen));
-  EXPECT_EQ(pixelAt(*image, kMaxGifSide - 1, 0), opaque(kRed));
+TEST(GifDecode, ScreenAndFrameOfTheLargestAllowedSideDecode) {
+  struct Case {
+    const char* what;
+    int width, height;            // the screen's
+    int frameWidth, frameHeight;  // at the corner, every pixel green; the screen red around it
+  };
+  const Case cases[] = {
+      {"screen width", kMaxGifSide, 1, 1, 1},
+      {"screen and frame height", 1, kMaxGifSide, 1, kMaxGifSide},
+      {"frame width", kMaxGifSide, 1, kMaxGifSide, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::vector<std::uint8_t> green(
+        static_cast<std::size_t>(c.frameWidth) * static_cast<std::size_t>(c.frameHeight), 1);
+    auto image = decodeGifFirstFrame(buildGif(pictureOf(
+        c.width, c.height, {kRed, kGreen}, frameOf(c.frameWidth, c.frameHeight, 2, green))));
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->width, c.width);
+    EXPECT_EQ(image->height, c.height);
+    EXPECT_EQ(pixelAt(*image, 0, 0), opaque(kGreen));
+    const bool lastInFrame = c.frameWidth == c.width && c.frameHeight == c.height;
+    EXPECT_EQ(pixelAt(*image, c.width - 1, c.height - 1), opaque(lastInFrame ? kGreen : kRed));
+  }
 }
 
 }  // namespace

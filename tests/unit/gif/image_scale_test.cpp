@@ -40,9 +40,22 @@ TEST(ImageScale, EnlargingBlendsNeighboursAndKeepsTheEdgePixels) {
 }
 
 TEST(ImageScale, ShrinkingAveragesWhatEachPixelCovers) {
-  // Fine stripes shrunk to half their count blend to grey instead of keeping every other one.
-  for (int level : greyLevels(scaledImage(greyRow({0, 255, 0, 255, 0, 255, 0, 255}), 4, 1))) {
-    EXPECT_NEAR(level, 128, 40);
+  struct Case {
+    const char* what;
+    std::vector<std::uint8_t> levels;
+    int width;
+    int mean;  // of the pixels each target pixel covers
+  };
+  const Case cases[] = {
+      // Fine stripes shrunk to half their count blend to grey instead of keeping every other one.
+      {"by two", {0, 255, 0, 255, 0, 255, 0, 255}, 4, 128},
+      // The two pixels nearest the centre are dark, four of the six bright.
+      {"by six", {255, 255, 0, 0, 255, 255}, 1, 170},
+  };
+  for (const Case& c : cases) {
+    for (int level : greyLevels(scaledImage(greyRow(c.levels), c.width, 1))) {
+      EXPECT_NEAR(level, c.mean, 40) << c.what;
+    }
   }
 }
 
@@ -51,7 +64,8 @@ TEST(ImageScale, AUniformPictureStaysUniformAtAnySize) {
   flat.width = 5;
   flat.height = 3;
   for (int i = 0; i < 15; ++i) flat.bgra.insert(flat.bgra.end(), {12, 34, 56, 255});
-  for (auto [w, h] : {std::pair{7, 4}, {2, 1}, {15, 9}, {1, 1}, {5, 30}}) {
+  for (auto [w, h] : {std::pair{7, 4}, {2, 1}, {15, 9}, {1, 1}, {5, 30}, {kMaxScaledSide, 1},
+                      {1, kMaxScaledSide}}) {
     GifImage scaled = scaledImage(flat, w, h);
     ASSERT_EQ(scaled.width, w);
     ASSERT_EQ(scaled.height, h);

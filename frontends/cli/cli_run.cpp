@@ -33,8 +33,8 @@ constexpr std::string_view kHelp =
     "  -h, --help   this text\n"
     "  -V, --version  the version and the service it asks\n"
     "\n"
-    "Exit status: 0 when every address gave at least one download address, 1 when some did\n"
-    "not, 2 for a usage error.\n";
+    "Exit status: 0 when every address gave at least one download address that was written,\n"
+    "1 when some did not or standard output could not be written, 2 for a usage error.\n";
 
 // The addresses of the command line and of standard input, in order. A line of standard input
 // is read only when its turn comes, so that a person typing addresses gets each result at once.
@@ -113,6 +113,9 @@ std::string noteAddress(const InputAddress& address) {
   return shown.substr(0, cut) + "...";
 }
 
+constexpr std::string_view kEveryAddressLeftOut =
+    "no download address aria2 can take (each holds a space, a control or a format character)";
+
 // What one address writes: its result on standard output, a note on standard error.
 struct Written {
   std::string out;
@@ -131,11 +134,20 @@ Written writtenFor(const InputAddress& address, const AddressResult& result, Out
   }
   Written written{aria2Result(result), {}};
   if (written.out.empty()) {
-    const std::string why =
-        result.message ? consoleText(*result.message) : std::string("no download address");
+    const std::string why = result.message             ? consoleText(*result.message)
+                            : result.hasDownloadAddress() ? std::string(kEveryAddressLeftOut)
+                                                          : std::string("no download address");
     written.note = "kelo-cli: " + noteAddress(address) + ": " + why + "\n";
   }
   return written;
+}
+
+// Standard output took everything written so far; otherwise one message on standard error.
+bool outputDelivered(Console& console) {
+  const std::optional<std::string> failure = console.flushOut();
+  if (!failure) return true;
+  console.writeErr("kelo-cli: cannot write standard output: " + *failure + "\n");
+  return false;
 }
 
 Written writtenForProblem(const InputAddress& address, OutputFormat format) {
@@ -154,15 +166,16 @@ int runCli(Options options, Console& console, http::HttpClient& http) {
   }
   if (options.help) {
     console.writeOut(std::string(kUsage) + "\n" + std::string(kHelp));
-    console.flushOut();
-    return kExitAllFound;
+    return outputDelivered(console) ? kExitAllFound : kExitSomeNotFound;
   }
   if (options.version) {
     console.writeOut("kelo-cli " + std::string(kVersion) + " (service " +
                      std::string(config::kApiHost) + ")\n");
-    console.flushOut();
-    return kExitAllFound;
+    return outputDelivered(console) ? kExitAllFound : kExitSomeNotFound;
   }
+
+  // Output that cannot be written at all (a closed stream) costs no request.
+  if (!outputDelivered(console)) return kExitSomeNotFound;
 
   ConsoleSeam seam(http);
   AddressQueue queue(std::move(options.sources), console);
@@ -185,7 +198,10 @@ int runCli(Options options, Console& console, http::HttpClient& http) {
     } else {
       const AddressResult result = analyzeAddress(seam, address->text);
       written = writtenFor(*address, result, options.format, several);
-      if (!result.hasDownloadAddress()) status = kExitSomeNotFound;
+      // A download address counts only when it is written: aria2 input without one has none.
+      const bool found = result.hasDownloadAddress() &&
+                         (options.format != OutputFormat::Aria2 || !written.out.empty());
+      if (!found) status = kExitSomeNotFound;
       // Plain blocks are separated by an empty line.
       if (options.format == OutputFormat::Plain && printedBlock) written.out.insert(0, "\n");
       printedBlock = printedBlock || options.format == OutputFormat::Plain;
@@ -195,7 +211,9 @@ int runCli(Options options, Console& console, http::HttpClient& http) {
     if (!written.note.empty() || !written.out.empty()) progress.clear();
     if (!written.note.empty()) console.writeErr(written.note);
     console.writeOut(written.out);
-    console.flushOut();
+    // The first write that fails ends the run: its reader has gone or its disk is full, and every
+    // later request would be made for nothing.
+    if (!outputDelivered(console)) return kExitSomeNotFound;
     ++done;
   }
   return status;

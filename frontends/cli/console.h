@@ -3,6 +3,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "frontends/cli/input_address.h"
@@ -13,8 +14,10 @@ class Console {
  public:
   virtual ~Console() = default;
   virtual void writeOut(std::string_view utf8) = 0;
-  // Hands what was written so far on to the reader (one address's output at a time).
-  virtual void flushOut() = 0;
+  // Hands what was written so far on to the reader (one address's output at a time). Nothing when
+  // all of it got there; otherwise why standard output failed (a full disk, a reader that has
+  // gone, a closed stream), and the same at every later call: nothing more is written.
+  virtual std::optional<std::string> flushOut() = 0;
   virtual void writeErr(std::string_view utf8) = 0;
   virtual bool errIsTerminal() = 0;
   // The next line of standard input as an address; nothing at its end.

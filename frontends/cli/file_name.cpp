@@ -1,8 +1,13 @@
 // Decoding the name the file-name box shows, and making it safe to save a file under.
 #include "frontends/cli/file_name.h"
 
+#include <algorithm>
+#include <array>
+#include <cctype>
+
 #include "encoding/gb18030.h"
 #include "encoding/utf8.h"
+#include "frontends/cli/unsafe_characters.h"
 
 namespace kelo::cli {
 namespace {
@@ -41,15 +46,58 @@ char simpleEscape(char c) {
   }
 }
 
-bool isControl(char32_t cp) { return cp < 0x20 || (cp >= 0x7F && cp <= 0x9F); }
+// The longest name Linux and Windows file systems take: 255 bytes (ext4, and NTFS's 255 UTF-16
+// units are never fewer than the bytes of the same name in UTF-8 up to that length).
+constexpr size_t kMaxNameBytes = 255;
+// An extension longer than this is no extension worth keeping whole.
+constexpr size_t kMaxExtensionBytes = 32;
 
 bool isReplacedInName(char32_t cp) {
   switch (cp) {
     case '/': case '\\': case '<': case '>': case ':': case '"': case '|': case '?': case '*':
       return true;
     default:
-      return false;
+      return isFormatCharacter(cp) || isLineSeparator(cp);
   }
+}
+
+bool equalsIgnoringCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) ==
+                  std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
+// Windows opens a device for these names whatever extension follows and whatever spaces end
+// them: "con", "NUL.txt", "COM1 .tar.gz". The superscript digits ¹ ² ³ count as digits there.
+bool isWindowsDeviceName(std::string_view name) {
+  std::string_view base = name.substr(0, name.find('.'));
+  base = base.substr(0, base.find_last_not_of(' ') + 1);
+  for (std::string_view device : {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"}) {
+    if (equalsIgnoringCase(base, device)) return true;
+  }
+  if (base.size() < 4) return false;
+  const std::string_view prefix = base.substr(0, 3);
+  if (!equalsIgnoringCase(prefix, "COM") && !equalsIgnoringCase(prefix, "LPT")) return false;
+  const std::string_view digit = base.substr(3);
+  return (digit.size() == 1 && digit[0] >= '0' && digit[0] <= '9') || digit == "\xC2\xB9" ||
+         digit == "\xC2\xB2" || digit == "\xC2\xB3";
+}
+
+bool continuesCharacter(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
+
+// At most kMaxNameBytes, cut on a character boundary before the extension, which stays.
+std::string cutToNameLimit(std::string name) {
+  if (name.size() <= kMaxNameBytes) return name;
+  const size_t dot = name.rfind('.');
+  std::string extension;
+  if (dot != std::string::npos && dot > 0 && name.size() - dot <= kMaxExtensionBytes) {
+    extension = name.substr(dot);
+  }
+  size_t cut = kMaxNameBytes - extension.size();
+  while (cut > 0 && continuesCharacter(name[cut])) --cut;
+  name.resize(cut);
+  return name + extension;
 }
 
 }  // namespace
@@ -107,6 +155,10 @@ std::optional<std::string> safeFileName(std::string_view decodedName) {
   // every system.
   safe.erase(safe.find_last_not_of(". ") + 1);
   if (safe.empty()) return std::nullopt;
+  if (isWindowsDeviceName(safe)) safe.insert(0, "_");
+  safe = cutToNameLimit(std::move(safe));
+  // A cut may leave a dot or a space at the end.
+  safe.erase(safe.find_last_not_of(". ") + 1);
   return safe;
 }
 

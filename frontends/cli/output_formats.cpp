@@ -7,6 +7,7 @@
 #include "encoding/gb18030.h"
 #include "encoding/utf8.h"
 #include "frontends/cli/file_name.h"
+#include "frontends/cli/unsafe_characters.h"
 
 namespace kelo::cli {
 namespace {
@@ -17,8 +18,6 @@ constexpr std::string_view kUnicomLabel = "\xE8\x81\x94\xE9\x80\x9A\xEF\xBC\x9A"
 constexpr std::string_view kTelecomLabel = "\xE7\x94\xB5\xE4\xBF\xA1\xEF\xBC\x9A";
 constexpr std::string_view kBackupLabel = "\xE5\xA4\x87\xE4\xBB\xBD\xEF\xBC\x9A";
 constexpr std::string_view kFileNameLabel = "\xE6\x96\x87\xE4\xBB\xB6\xE5\x90\x8D\xEF\xBC\x9A";
-
-bool isControl(char32_t cp) { return cp < 0x20 || (cp >= 0x7F && cp <= 0x9F); }
 
 // Valid UTF-8 with every control character shown as U+FFFD.
 std::string withoutControls(std::string_view utf8Text) {
@@ -42,13 +41,23 @@ void appendMember(std::string& out, std::string_view key, std::string_view utf8V
   out.append(jsonString(utf8Value));
 }
 
-bool usableInAria2(std::string_view address) {
-  if (address.empty()) return false;
-  for (char c : address) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte <= 0x20 || byte == 0x7F) return false;
+// aria2 reads a leading blank as an option line and a line break as the start of another entry;
+// the other unsafe characters would hide what the address is.
+bool usableInAria2(std::string_view utf8Address) {
+  if (utf8Address.empty()) return false;
+  for (size_t pos = 0; pos < utf8Address.size();) {
+    const utf8::Decoded decoded = utf8::next(utf8Address, pos);
+    const char32_t cp = decoded.codePoint;
+    if (cp == utf8::kInvalid || cp == ' ' || isUnsafeInOutput(cp)) return false;
+    pos += decoded.length;
   }
   return true;
+}
+
+void appendEscape(std::string& out, char32_t unit) {
+  char escaped[8];
+  std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(unit));
+  out.append(escaped);
 }
 
 }  // namespace
@@ -59,9 +68,10 @@ std::string printableUtf8(std::string_view utf8Text) { return withoutControls(ut
 
 std::string jsonString(std::string_view utf8Text) {
   std::string out = "\"";
-  for (char c : utf8Text) {
-    const auto byte = static_cast<unsigned char>(c);
-    switch (c) {
+  for (size_t pos = 0; pos < utf8Text.size();) {
+    const utf8::Decoded decoded = utf8::next(utf8Text, pos);
+    const char32_t cp = decoded.codePoint;
+    switch (cp) {
       case '"': out.append("\\\""); break;
       case '\\': out.append("\\\\"); break;
       case '\b': out.append("\\b"); break;
@@ -70,14 +80,19 @@ std::string jsonString(std::string_view utf8Text) {
       case '\r': out.append("\\r"); break;
       case '\t': out.append("\\t"); break;
       default:
-        if (byte < 0x20 || byte == 0x7F) {
-          char escaped[8];
-          std::snprintf(escaped, sizeof escaped, "\\u%04x", byte);
-          out.append(escaped);
+        if (cp != utf8::kInvalid && isUnsafeInOutput(cp)) {
+          // Escaped, so that a terminal shows them inert and no reader breaks the line there.
+          if (cp >= 0x10000) {
+            appendEscape(out, 0xD800 + ((cp - 0x10000) >> 10));
+            appendEscape(out, 0xDC00 + ((cp - 0x10000) & 0x3FF));
+          } else {
+            appendEscape(out, cp);
+          }
         } else {
-          out.push_back(c);
+          out.append(utf8Text.substr(pos, decoded.length));
         }
     }
+    pos += decoded.length;
   }
   out.push_back('"');
   return out;
@@ -121,9 +136,10 @@ std::string aria2Result(const AddressResult& result) {
   if (!result.hasDownloadAddress()) return {};
   std::string uris;
   for (const Text* box : {&result.unicom, &result.telecom, &result.backup}) {
-    if (!usableInAria2(*box)) continue;
+    const std::string uri = utf8FromGb18030(*box);
+    if (!usableInAria2(uri)) continue;
     if (!uris.empty()) uris.push_back('\t');
-    uris.append(utf8FromGb18030(*box));
+    uris.append(uri);
   }
   if (uris.empty()) return {};
   std::string out = uris + "\n";

@@ -24,12 +24,14 @@ std::string jsonResult(const InputAddress& address, const AddressResult& result)
 std::string jsonProblem(const InputAddress& address);
 
 // The non-empty address boxes on one line separated by TABs, then "  out=NAME" when the file-name
-// box holds a usable name; nothing when no address is left. An address holding a space or a
-// control character is left out: aria2 would read a leading blank as an option line and a line
-// break as the start of another entry.
+// box holds a usable name; nothing when no address is left. An address holding a space, a control
+// character, a line separator or a format character is left out: aria2 would read a leading
+// blank as an option line and a line break as the start of another entry, and the others hide
+// what the address is.
 std::string aria2Result(const AddressResult& result);
 
-// A JSON string literal for valid UTF-8 text.
+// A JSON string literal for valid UTF-8 text. Controls (C1 too), line separators and format
+// characters go as \uXXXX escapes, so that a terminal shows them inert.
 std::string jsonString(std::string_view utf8);
 // A Text as UTF-8 for the terminal, control characters shown as U+FFFD.
 std::string consoleText(std::string_view text);

@@ -1,11 +1,10 @@
 // The entry of the command-line program on Windows: wide arguments; on a console the wide console
 // API both ways, so Chinese reads right whatever the console's code page; redirected streams are
 // UTF-8 bytes with LF line ends.
-#include <fcntl.h>
-#include <io.h>
 #include <windows.h>
 
-#include <cstdio>
+#include <algorithm>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +13,7 @@
 #include "frontends/cli/cli_run.h"
 #include "frontends/cli/console.h"
 #include "frontends/cli/line_reader.h"
+#include "frontends/cli/program_bounds.h"
 
 namespace kelo::cli {
 namespace {
@@ -58,39 +58,77 @@ std::string utf8FromWide(std::wstring_view wide) {
   return out;
 }
 
-// A stream that is a console gets wide text; anything else the UTF-8 bytes.
+// Why a write failed, in the words the POSIX program uses for the same failures.
+std::string writeFailure(DWORD error) {
+  switch (error) {
+    case ERROR_BROKEN_PIPE:
+    case ERROR_NO_DATA:
+      return "Broken pipe";
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+      return "No space left on device";
+    case ERROR_INVALID_HANDLE:
+      return "Bad file descriptor";
+    default:
+      return "Windows error " + std::to_string(error);
+  }
+}
+
+// A stream that is a console gets wide text; anything else the UTF-8 bytes. Both are written at
+// once, unbuffered, so that a write that fails is known at the address that made it.
 class OutputStream {
  public:
-  OutputStream(DWORD which, FILE* file)
-      : handle_(GetStdHandle(which)), file_(file), console_(isConsole(handle_)) {
-    if (!console_) _setmode(_fileno(file_), _O_BINARY);
+  explicit OutputStream(DWORD which) : handle_(GetStdHandle(which)), console_(isConsole(handle_)) {
+    if (handle_ == nullptr || handle_ == INVALID_HANDLE_VALUE) failure_ = ERROR_INVALID_HANDLE;
   }
   bool console() const { return console_; }
   void write(std::string_view utf8Text) {
+    if (failure_ != ERROR_SUCCESS) return;
     if (!console_) {
-      std::fwrite(utf8Text.data(), 1, utf8Text.size(), file_);
+      writeAll(utf8Text.data(), utf8Text.size(), 1, [this](const void* data, DWORD count,
+                                                           DWORD* written) {
+        return WriteFile(handle_, data, count, written, nullptr);
+      });
       return;
     }
     const std::wstring wide = wideFromUtf8(utf8Text);
+    writeAll(wide.data(), wide.size(), sizeof(wchar_t),
+             [this](const void* data, DWORD count, DWORD* written) {
+               return WriteConsoleW(handle_, data, count, written, nullptr);
+             });
+  }
+  // Why the first write failed; nothing while every write worked.
+  std::optional<std::string> failure() const {
+    if (failure_ == ERROR_SUCCESS) return std::nullopt;
+    return writeFailure(failure_);
+  }
+
+ private:
+  // Hands `count` units over in pieces; the console takes a limited amount per call on old
+  // systems.
+  template <typename WriteCall>
+  void writeAll(const void* data, size_t count, size_t unit, WriteCall call) {
+    const auto* bytes = static_cast<const char*>(data);
     size_t done = 0;
-    while (done < wide.size()) {
-      // The console takes a limited amount per call on old systems.
-      const DWORD count = static_cast<DWORD>(std::min<size_t>(wide.size() - done, 8192));
+    while (done < count) {
+      const DWORD piece = static_cast<DWORD>(std::min<size_t>(count - done, 8192));
       DWORD written = 0;
-      if (!WriteConsoleW(handle_, wide.data() + done, count, &written, nullptr) || written == 0) {
+      if (!call(bytes + done * unit, piece, &written)) {
+        failure_ = GetLastError();
+        if (failure_ == ERROR_SUCCESS) failure_ = ERROR_WRITE_FAULT;
+        return;
+      }
+      if (written == 0) {
+        failure_ = ERROR_WRITE_FAULT;
         return;
       }
       done += written;
     }
   }
-  void flush() {
-    if (!console_) std::fflush(file_);
-  }
 
- private:
   HANDLE handle_;
-  FILE* file_;
   bool console_;
+  DWORD failure_ = ERROR_SUCCESS;
 };
 
 // Standard input as UTF-8 bytes: read wide from a console (Ctrl+Z ends it), as bytes otherwise.
@@ -136,16 +174,13 @@ class InputStream {
 class WindowsConsole final : public Console {
  public:
   WindowsConsole()
-      : out_(STD_OUTPUT_HANDLE, stdout),
-        err_(STD_ERROR_HANDLE, stderr),
+      : out_(STD_OUTPUT_HANDLE),
+        err_(STD_ERROR_HANDLE),
         lines_([this](char* buffer, size_t size) { return in_.read(buffer, size); }) {}
 
   void writeOut(std::string_view utf8Text) override { out_.write(utf8Text); }
-  void flushOut() override { out_.flush(); }
-  void writeErr(std::string_view utf8Text) override {
-    err_.write(utf8Text);
-    err_.flush();
-  }
+  std::optional<std::string> flushOut() override { return out_.failure(); }
+  void writeErr(std::string_view utf8Text) override { err_.write(utf8Text); }
   bool errIsTerminal() override { return err_.console(); }
   std::optional<InputAddress> readAddress() override {
     std::optional<InputLine> line = lines_.next();
@@ -171,6 +206,6 @@ int wmain(int argc, wchar_t** argv) {
     arguments.push_back(addressFromUtf16(reinterpret_cast<const char16_t*>(argv[i])));
   }
   WindowsConsole console;
-  kelo::http::HttpClient http;
+  kelo::http::HttpClient http(programRequestBounds());
   return runCli(parseOptions(std::move(arguments)), console, http);
 }

@@ -12,8 +12,24 @@ kelo_unit_test(cli_tests
     cli/input_test.cpp
   LIBS kelo_cli)
 
+# The program with the short request bounds of the end-to-end tests, for a misbehaving service.
+if(WIN32)
+  add_executable(kelo-cli-short-bounds ${CMAKE_SOURCE_DIR}/frontends/cli/windows_main.cpp
+    cli/short_bounds.cpp)
+  target_compile_definitions(kelo-cli-short-bounds PRIVATE
+    UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601)
+  target_link_options(kelo-cli-short-bounds PRIVATE -municode)
+else()
+  add_executable(kelo-cli-short-bounds ${CMAKE_SOURCE_DIR}/frontends/cli/posix_main.cpp
+    cli/short_bounds.cpp)
+endif()
+target_include_directories(kelo-cli-short-bounds PRIVATE ${CMAKE_SOURCE_DIR})
+target_link_libraries(kelo-cli-short-bounds PRIVATE kelo_cli)
+kelo_warnings(kelo-cli-short-bounds)
+
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
-set(kelo_cli_e2e_args --program $<TARGET_FILE:kelo-cli>)
+set(kelo_cli_e2e_args --program $<TARGET_FILE:kelo-cli>
+  --short-bounds-program $<TARGET_FILE:kelo-cli-short-bounds>)
 if(CMAKE_CROSSCOMPILING)
   list(APPEND kelo_cli_e2e_args --wine)
 endif()

@@ -18,6 +18,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 from pathlib import Path
 
@@ -30,6 +31,8 @@ PORT = os.environ.get("KELO_STANDIN_PORT", "47161")
 PREFIX = "/?ct=upload_api&ac=get_pick_code_info&version=1160&pickcode="
 AGENT = b"Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.0)"
 EMPTY_INPUT = "请正确输入Kelo网盘地址!!!"
+# The short request bounds of kelo-cli-short-bounds (tests/e2e/short_request_bounds.h).
+RECEIVE_WAIT, WHOLE_WAIT = 2.0, 5.0
 EXPIRED = "提取码不存在或已过期。"
 ARGS = None
 
@@ -68,10 +71,11 @@ def clear_requests():
         p.unlink()
 
 
-def command(args) -> list:
+def command(args, program=None) -> list:
+    program = program or ARGS.program
     if ARGS.wine:
-        return ["wine", str(ARGS.program), *args]
-    return [str(ARGS.program), *args]
+        return ["wine", str(program), *args]
+    return [str(program), *args]
 
 
 def environment() -> dict:
@@ -83,18 +87,32 @@ def environment() -> dict:
     return env
 
 
-def run(*args, stdin: bytes = b""):
+def run(*args, stdin: bytes = b"", program=None):
     # Files, not pipes, take the output: the helper processes Wine starts beside the program
     # inherit its handles and outlive it, so a pipe would not end with the program.
     with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err, \
             tempfile.TemporaryFile() as given:
         given.write(stdin)
         given.seek(0)
-        done = subprocess.run(command(args), stdin=given, stdout=out, stderr=err,
+        done = subprocess.run(command(args, program), stdin=given, stdout=out, stderr=err,
                               env=environment(), timeout=120)
         out.seek(0)
         err.seek(0)
         return done.returncode, out.read().decode("utf-8"), err.read().decode("utf-8", "replace")
+
+
+def run_writing_to(stdout, *args, stdin: bytes = b"", close_stdout: bool = False):
+    """Runs the program with SIGPIPE ignored, as some shells and services run it, its standard
+    output going to `stdout` (a file object or descriptor) or closed; gives the exit status and
+    standard error."""
+    shell = "trap '' PIPE; " + ("exec 1>&-; " if close_stdout else "") + 'exec "$@"'
+    with tempfile.TemporaryFile() as err, tempfile.TemporaryFile() as given:
+        given.write(stdin)
+        given.seek(0)
+        done = subprocess.run(["/bin/sh", "-c", shell, "sh", *command(args)], stdin=given,
+                              stdout=stdout, stderr=err, env=environment(), timeout=120)
+        err.seek(0)
+        return done.returncode, err.read().decode("utf-8", "replace")
 
 
 def everywhere(test):
@@ -333,6 +351,144 @@ class InputTests(CliTest):
         self.assertEqual((status, err), (0, ""))  # not a terminal: no progress
 
 
+class OutputFailureTests(CliTest):
+    FORMATS = ([], ["--json"], ["--aria2"])
+    LINES = b"".join(b"s/w%d\n" % i for i in range(40))
+
+    def assertStoppedAtTheFailure(self, status, err, why, most_requests, what):
+        self.assertNotEqual(status, 0, what)
+        self.assertEqual(err, f"kelo-cli: cannot write standard output: {why}\n", what)
+        self.assertLessEqual(len(requests()), most_requests, what)
+
+    @everywhere
+    def test_a_full_disk_ends_the_run_at_the_first_address(self):
+        for fmt in self.FORMATS:
+            clear_requests()
+            with open("/dev/full", "wb") as full:
+                status, err = run_writing_to(full, *fmt, "-", stdin=self.LINES)
+            self.assertStoppedAtTheFailure(status, err, "No space left on device", 1, fmt)
+        with open("/dev/full", "wb") as full:
+            status, err = run_writing_to(full, "--help")
+        self.assertEqual((status, err), (1, "kelo-cli: cannot write standard output: "
+                                             "No space left on device\n"))
+
+    @everywhere
+    def test_a_pipe_whose_reader_has_gone_ends_the_run_at_the_first_address(self):
+        for fmt in self.FORMATS:
+            clear_requests()
+            reader, writer = os.pipe()
+            os.close(reader)
+            try:
+                status, err = run_writing_to(writer, *fmt, "-", stdin=self.LINES)
+            finally:
+                os.close(writer)
+            self.assertStoppedAtTheFailure(status, err, "Broken pipe", 1, fmt)
+
+    def test_a_reader_that_stops_early_stops_the_requests(self):
+        # head takes the first line and goes; what follows is requested for nobody.
+        with tempfile.TemporaryFile() as given:
+            given.write(b"".join(b"s/w%d\n" % i for i in range(200)))
+            given.seek(0)
+            done = subprocess.run(
+                ["/bin/sh", "-c", "trap '' PIPE; \"$@\" | head -n 1", "sh",
+                 *command(["--json", "-"])], stdin=given, capture_output=True, timeout=120)
+        self.assertEqual(json.loads(done.stdout)["address"], "s/w0")
+        self.assertIn(b"Broken pipe", done.stderr)
+        self.assertLess(len(requests()), 10)
+
+    def test_a_closed_standard_output_costs_no_request(self):
+        for fmt in self.FORMATS:
+            clear_requests()
+            status, err = run_writing_to(None, *fmt, "-", stdin=self.LINES, close_stdout=True)
+            self.assertStoppedAtTheFailure(status, err, "Bad file descriptor", 0, fmt)
+
+    def test_aria2_input_without_an_address_is_no_success(self):
+        # Every address of these shares holds a format or a C1 control character: none is
+        # written.
+        status, out, err = run("--aria2", "s/a\u200bb", "s/a\u0085b")
+        self.assertEqual((status, out), (1, ""))
+        self.assertEqual(err.count("no download address aria2 can take"), 2, err)
+        status, out, _ = run("--aria2", "s/a\u200bb", "s/ok")
+        self.assertEqual(status, 1)
+        self.assertTrue(out.startswith(addresses("ok")[0]), out)
+
+
+class BoundedRequestTests(CliTest):
+    """The program with the short request bounds against a service that never stops sending."""
+
+    @everywhere
+    def test_headers_or_a_body_trickling_for_ever_end_at_the_whole_bound(self):
+        program = ARGS.short_bounds_program
+        if program is None:
+            self.skipTest("run without --short-bounds-program")
+        start = time.monotonic()
+        self.assertEqual(run("s/abc123", program=program)[0], 0)
+        starting = time.monotonic() - start  # the program's own start and a good request
+        for code in ("header-drip-200", "drip-500"):
+            start = time.monotonic()
+            status, out, _ = run("--json", code, program=program)
+            took = time.monotonic() - start
+            print(f"  {code}: {took:.2f} s", file=sys.stderr)
+            self.assertEqual((status, self.json_lines(out)), (1, [failed(code)]), code)
+            # The Linux client's receive wait already ends the header trickle: no header line
+            # comes within it.
+            self.assertGreater(took, RECEIVE_WAIT - 0.5, code)
+            self.assertLess(took, WHOLE_WAIT + starting + 3.0, code)
+
+
+class HostileNameTests(CliTest):
+    # The name's JSON text in the reply; what --json writes for it (the box's text with the
+    # unsafe characters escaped); the out= name of the aria2 input.
+    CASES = [
+        (r"invoice\u202etxt.exe", r"invoice\u202etxt.exe", "invoice_txt.exe"),
+        (r"\u2066a\u2069\u200e\u200f.pdf", r"\u2066a\u2069\u200e\u200f.pdf", "_a___.pdf"),
+        (r"csi\u009b2J\u0085.txt", r"csi\u009b2J\u0085.txt", "csi2J.txt"),
+        (r"line\u2028para\u2029.txt", r"line\u2028para\u2029.txt", "line_para_.txt"),
+        (r"tag\udb40\udc01.txt", r"tag\udb40\udc01.txt", "tag_.txt"),
+        (r"\ufeffbom\u00ad.txt", r"\ufeffbom\u00ad.txt", "_bom_.txt"),
+        ("x" * 300 + ".txt", "x" * 300 + ".txt", "x" * 251 + ".txt"),
+        (r"\u4e2d" * 100 + ".mp4", "中" * 100 + ".mp4", "中" * 83 + ".mp4"),
+        ("CON", "CON", "_CON"), ("nul.txt", "nul.txt", "_nul.txt"),
+        ("Com1.tar.gz", "Com1.tar.gz", "_Com1.tar.gz"), (r"lpt9 .log", "lpt9 .log", "_lpt9 .log"),
+        (r"..\/..\/etc\/passwd", r"..\\/..\\/etc\\/passwd", ".._.._etc_passwd"),
+    ]
+
+    @staticmethod
+    def code(name_json: str) -> str:
+        return "name-hex-" + name_json.encode("ascii").hex()
+
+    def test_hostile_names_through_json_and_aria2(self):
+        codes = [self.code(name) for name, _, _ in self.CASES]
+        status, out, _ = run("--json", *codes)
+        self.assertEqual(status, 0)
+        lines = out.encode("utf-8").split(b"\n")
+        self.assertEqual(lines[-1], b"")
+        for (name, shown, _), line in zip(self.CASES, lines):
+            # Only the unsafe characters are escaped; the rest is written as it is.
+            self.assertIn(b'"file_name":"' + shown.encode("utf-8") + b'"}', line, name)
+            self.assertEqual(line.decode("ascii", "ignore").count("\\u"), shown.count("\\u"),
+                             name)
+        status, out, _ = run("--aria2", *codes)
+        self.assertEqual(status, 0)
+        lines = out.encode("utf-8").split(b"\n")
+        names = [line[len(b"  out="):].decode("utf-8") for line in lines if line.startswith(b"  ")]
+        self.assertEqual(names, [safe for _, _, safe in self.CASES])
+        for safe in names:
+            self.assertLessEqual(len(safe.encode("utf-8")), 255, safe)
+
+    def test_addresses_holding_unsafe_characters_stay_out_of_aria2_input(self):
+        # The pick code sits in each address: a C1 control, a line separator or a bidi control
+        # there leaves every address out.
+        for code in ("a\u0085b", "a\u2028b", "a\u202eb"):
+            clear_requests()
+            status, out, err = run("--aria2", "s/" + code)
+            self.assertEqual((status, out), (1, ""), code)
+            self.assertIn("no download address aria2 can take", err)
+            status, out, _ = run("--json", "s/" + code)
+            escaped = json.dumps(code).strip('"')
+            self.assertIn(f'"unicom":"http://cu-dl.kelopan.com.example/files/{escaped}/', out)
+
+
 class Aria2Tests(CliTest):
     @everywhere
     def test_aria2c_fetches_from_the_three_mirrors_under_the_out_name(self):
@@ -362,12 +518,35 @@ class Aria2Tests(CliTest):
         finally:
             shutil.rmtree(folder)
 
+    def test_aria2c_saves_a_hostile_name_under_its_safe_name_in_the_folder(self):
+        name_json = r"..\/..\/invoice\u202etxt.exe"
+        status, out, _ = run("--aria2", "s/mirrors-name-hex-" + name_json.encode().hex())
+        self.assertEqual(status, 0)
+        self.assertTrue(out.endswith("  out=.._.._invoice_txt.exe\n"), out)
+        parent = Path(tempfile.mkdtemp(prefix="kelo-aria2-"))
+        folder = parent / "downloads"
+        folder.mkdir()
+        try:
+            subprocess.run(
+                ["aria2c", "--no-conf", "--input-file=-", f"--dir={folder}", "--max-tries=1",
+                 "--file-allocation=none", "--console-log-level=warn", "--summary-interval=0",
+                 "--download-result=hide"],
+                input=out.encode("utf-8"), check=True, timeout=120)
+            self.assertEqual([p.name for p in parent.iterdir()], ["downloads"])
+            self.assertEqual([p.name for p in folder.iterdir()], [".._.._invoice_txt.exe"])
+            self.assertEqual((folder / ".._.._invoice_txt.exe").read_bytes(),
+                             replies.mirror_file())
+        finally:
+            shutil.rmtree(parent)
+
 
 def main():
     global ARGS
     parser = argparse.ArgumentParser()
     parser.add_argument("--program", type=Path, required=True)
     parser.add_argument("--wine", action="store_true", help="the program is a Windows .exe")
+    parser.add_argument("--short-bounds-program", type=Path,
+                        help="the program built with the short request bounds")
     ARGS, rest = parser.parse_known_args()
     if ARGS.wine:
         # A wineserver of another locale would keep its code page; a persistent one of ours

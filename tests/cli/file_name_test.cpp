@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/file_name_lookup.h"
+#include "encoding/gb18030.h"
 #include "unit/fake_seam.h"
 #include "frontends/cli/file_name.h"
 
@@ -85,6 +86,45 @@ TEST(SafeFileName, NoSeparatorsNoControlsNoEmptyName) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(safeFileName(c.decoded), c.safe) << c.decoded;
+  }
+}
+
+TEST(SafeFileName, HostileNamesComeOutSafeOnEverySystem) {
+  const std::string longStem(300, 'a');
+  std::string chinese;  // 100 three-byte characters: a cut lands inside one unless it looks
+  for (int i = 0; i < 100; ++i) chinese += "\xE4\xB8\xAD";
+  const struct {
+    std::string utf8;
+    std::string safe;
+  } cases[] = {
+      // Bidirectional and other invisible format characters become '_' like '/' does.
+      {"invoice\u202Etxt.exe", "invoice_txt.exe"},
+      {"\u2066a\u2067b\u2068c\u2069\u200E\u200F.pdf", "_a_b_c___.pdf"},
+      {"zero\u200Bwidth\uFEFF\u00AD.txt", "zero_width__.txt"},
+      {"tag\U000E0041.txt", "tag_.txt"},
+      {"line\u2028para\u2029.txt", "line_para_.txt"},
+      // C1 controls are dropped like C0 ones; other characters of those blocks stay.
+      {"csi\u009B2J\u0085.txt", "csi2J.txt"},
+      {"caf\u00E9 \u00A0x.txt", "caf\u00E9 \u00A0x.txt"},
+      // Windows device names, whatever the case and extension, get a leading '_'.
+      {"CON", "_CON"}, {"nul.txt", "_nul.txt"}, {"Aux.tar.gz", "_Aux.tar.gz"},
+      {"com1", "_com1"}, {"LPT9.log", "_LPT9.log"}, {"COM\u00B9.txt", "_COM\u00B9.txt"},
+      {"con .txt", "_con .txt"}, {"PRN.", "_PRN"},
+      {"CONSOLE.txt", "CONSOLE.txt"}, {"com10", "com10"}, {"xnul", "xnul"},
+      {"lpt", "lpt"}, {"a.con", "a.con"},
+      // Names over 255 bytes are cut on a character boundary; the extension stays.
+      {longStem + ".tar.gz", std::string(252, 'a') + ".gz"},
+      {longStem, std::string(255, 'a')},
+      {chinese + ".mp4", chinese.substr(0, 249) + ".mp4"},
+      {chinese, chinese.substr(0, 255)},
+      {"b." + longStem, "b." + std::string(253, 'a')},
+      {std::string(254, 'a') + " " + std::string(20, 'b'), std::string(254, 'a')},
+  };
+  for (const auto& c : cases) {
+    const std::optional<std::string> safe = safeFileName(gb18030FromUtf8(c.utf8));
+    ASSERT_TRUE(safe) << c.utf8;
+    EXPECT_EQ(*safe, c.safe) << c.utf8;
+    EXPECT_LE(safe->size(), 255u) << c.utf8;
   }
 }
 

@@ -21,6 +21,7 @@ TRICKLE_DEFAULT_MS = 2000
 MAX_WAIT_MS = 600_000
 TRICKLE_CHUNK = 16
 DRIP_DEFAULT_MS = 1000
+HEADER_DRIP_LINE = 60  # bytes of one dripped header line's value
 HOSTILE_NAME_DEFAULT_MIB = 48
 HOSTILE_SLASHES = 10_000_000
 
@@ -107,6 +108,9 @@ class Answer:
     # How the connection ends once the answer is sent: "close" it, fall "silent" (keep it open,
     # send nothing more, until the client goes), or "reset" it.
     ending: str = "close"
+    # Headers that never end: after the status line, one header byte every header_drip seconds
+    # (header lines of HEADER_DRIP_LINE bytes), until the client goes or MAX_WAIT_MS pass.
+    header_drip: float = 0.0
 
     def length(self) -> int:
         return self.stream_length if self.stream is not None else len(self.body)
@@ -192,6 +196,23 @@ def drip(code: bytes, interval_ms: int) -> Answer:
     return Answer(body=good_body(code), chunk=1, chunk_delay=interval_ms / 1000.0)
 
 
+def header_drip(interval_ms: int) -> Answer:
+    return Answer(header_drip=interval_ms / 1000.0)
+
+
+def named_raw(code: bytes, hex_name: bytes, origin: Optional[bytes] = None) -> Optional[Answer]:
+    """A good reply (or with origin, the mirrors reply) whose FileName member holds the bytes
+    given in hex as they are, escapes and all: the test writes the JSON text of the name."""
+    try:
+        name = bytes.fromhex(hex_name.decode("ascii"))
+    except ValueError:
+        return None
+    members = b'"FileName":"' + name + b'",'
+    if origin is not None:
+        return mirrors(code, origin, members)
+    return good(code, name_members=members)
+
+
 def _number(match: Optional["re.Match[bytes]"], low: int, high: int) -> Optional[int]:
     if match is None:
         return None
@@ -257,6 +278,16 @@ def answer_for(code: bytes, origin: bytes) -> Answer:
     mib = _number(re.fullmatch(rb"hostile-name-(\d{1,3})", code), 1, 255)
     if mib is not None:
         return hostile_name(code, mib)
+    if code == b"header-drip":
+        return header_drip(DRIP_DEFAULT_MS)
+    ms = _number(re.fullmatch(rb"header-drip-(\d{1,6})", code), 1, MAX_WAIT_MS)
+    if ms is not None:
+        return header_drip(ms)
+    match = re.fullmatch(rb"(mirrors-)?name-hex-((?:[0-9a-fA-F]{2})+)", code)
+    if match is not None:
+        answer = named_raw(code, match.group(2), origin if match.group(1) else None)
+        if answer is not None:
+            return answer
     return good(code)
 
 
@@ -280,12 +311,13 @@ def mirror_file() -> bytes:
     return (bytes(range(251)) * (MIRROR_FILE_BYTES // 251 + 1))[:MIRROR_FILE_BYTES]
 
 
-def mirrors(code: bytes, origin: bytes) -> Answer:
+def mirrors(code: bytes, origin: bytes, name_members: Optional[bytes] = None) -> Answer:
     escaped_origin = origin.replace(b"/", b"\\/")
     urls = tuple(escaped_origin + b"\\/mirror\\/" + host + b"\\/" + code + b".bin"
                  for host in (UNICOM_HOST, TELECOM_HOST, BACKUP_HOST))
-    return good(code, urls=urls,
-                name_members=b'"FileName":"' + json_escape(MIRROR_NAME) + b'",')
+    if name_members is None:
+        name_members = b'"FileName":"' + json_escape(MIRROR_NAME) + b'",'
+    return good(code, urls=urls, name_members=name_members)
 
 
 def mirror_answer(range_header: Optional[bytes]) -> Answer:

@@ -37,11 +37,15 @@ most 10 minutes), and a reset whose bytes the client must keep:
   stall-head         the headers of the good reply, then nothing
   stall-body         like cut, then nothing (the kept bytes give addresses 1 and 2)
   drip[-MS]          good reply, one byte every MS ms (default 1000)
+  header-drip[-MS]   the status line, then one header byte every MS ms (default 1000), the
+                     headers never ending
   redirect-loop      302 to the same request, for ever
   reset              like cut, then the connection is reset (RST)
 Replies that cost the client time and memory, streamed:
   hostile-name[-MIB] good reply whose FileName is MIB MiB (default 48) of \u0001 escapes
   hostile-slashes    good reply whose FileName is 10 million \/ escapes (20 MB)
+  name-hex-HEX       good reply whose FileName member holds the bytes HEX gives, as they are
+  mirrors-name-hex-HEX  the mirrors reply with that FileName
 
 Every request (request line, headers, any body) is stored as received in --record-dir as 0001.req,
 0002.req, ...; numbering follows the files present, so emptying the directory starts it again.
@@ -170,6 +174,9 @@ class Handler(socketserver.BaseRequestHandler):
             time.sleep(answer.delay)
         if answer.no_reply:
             return
+        if answer.header_drip:
+            Handler.drip_headers(sock, answer.header_drip)
+            return
         head = [b"HTTP/1.0 %d %s" % (answer.status, answer.reason()),
                 b"Server: kelo-standin",
                 b"Content-Type: " + answer.content_type]
@@ -189,6 +196,16 @@ class Handler(socketserver.BaseRequestHandler):
         for start in range(0, len(body), answer.chunk):
             time.sleep(answer.chunk_delay)
             sock.sendall(body[start:start + answer.chunk])
+
+    @staticmethod
+    def drip_headers(sock: socket.socket, interval: float) -> None:
+        sock.sendall(b"HTTP/1.0 200 OK\r\n")
+        line = b"X-Drip: " + b"a" * replies.HEADER_DRIP_LINE + b"\r\n"
+        end = time.monotonic() + replies.MAX_WAIT_MS / 1000.0
+        while time.monotonic() < end:
+            for byte in line:
+                time.sleep(interval)
+                sock.sendall(bytes([byte]))  # fails once the client has gone
 
     @staticmethod
     def wait_for_client_to_go(sock: socket.socket) -> None:

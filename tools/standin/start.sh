@@ -1,19 +1,21 @@
 #!/usr/bin/env bash
 # Starts the stand-in service in the background unless one already answers on the port, waits
-# until it listens and prints its pid.
-# usage: start.sh [--port N] [--record-dir DIR] [--log FILE]
+# until it listens and prints its pid; with --tell, then " started" or " running" (one that was
+# there already), so that a caller stops only what it started.
+# usage: start.sh [--port N] [--record-dir DIR] [--log FILE] [--tell]
 # The port defaults to $KELO_STANDIN_PORT, else 47161. The log (one line per request) defaults to ${TMPDIR:-/tmp}/kelo-standin-PORT.log.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 py=/usr/bin/python3
 [ -x "$py" ] || py=python3
-port=${KELO_STANDIN_PORT:-47161} record_dir="" log=""
+port=${KELO_STANDIN_PORT:-47161} record_dir="" log="" tell=0
 while [ $# -gt 0 ]; do
   case "$1" in
     --port) port=$2; shift 2 ;;
     --record-dir) record_dir=$(realpath -m "$2"); shift 2 ;;
     --log) log=$2; shift 2 ;;
-    *) echo "usage: $0 [--port N] [--record-dir DIR] [--log FILE]" >&2; exit 2 ;;
+    --tell) tell=1; shift ;;
+    *) echo "usage: $0 [--port N] [--record-dir DIR] [--log FILE] [--tell]" >&2; exit 2 ;;
   esac
 done
 
@@ -23,7 +25,7 @@ if found=$("$py" "$here/standin.py" --ping --port "$port"); then
   if [ "$(sed -n 2p <<<"$found")" != "$record_dir" ]; then
     "$py" "$here/standin.py" --record-to "$record_dir" --port "$port"
   fi
-  echo "$pid"
+  if [ $tell = 1 ]; then echo "$pid running"; else echo "$pid"; fi
   exit 0
 fi
 
@@ -37,7 +39,7 @@ setsid "$py" "$here/standin.py" "${args[@]}" </dev/null >>"$log" 2>&1 &
 pid=$!
 for _ in $(seq 200); do
   if [ -s "$ready/ready" ]; then
-    cut -d' ' -f1 "$ready/ready"
+    if [ $tell = 1 ]; then echo "$(cut -d' ' -f1 "$ready/ready") started"; else cut -d' ' -f1 "$ready/ready"; fi
     exit 0
   fi
   if ! kill -0 "$pid" 2>/dev/null; then

@@ -283,6 +283,16 @@ class StandInTest(unittest.TestCase):
             self.assertEqual(first, b'{"s')
             self.assertGreater(time.monotonic() - start, 0.15)  # a byte every 100 ms
 
+        # Headers that never end: the status line, then a header byte every 100 ms.
+        with socket.create_connection(("127.0.0.1", self.port), timeout=30) as sock:
+            sock.sendall(b"GET " + PREFIX + b"header-drip-100 HTTP/1.0\r\n\r\n")
+            received = b""
+            start = time.monotonic()
+            while len(received) < len(b"HTTP/1.0 200 OK\r\nX-Dr"):
+                received += sock.recv(1)
+            self.assertEqual(received, b"HTTP/1.0 200 OK\r\nX-Dr")
+            self.assertGreater(time.monotonic() - start, 0.35)  # 4 bytes after the status line
+
         status, headers, _ = get(self.port, b"redirect-loop")
         self.assertEqual((status, headers[b"location"]),
                          (302, b"http://127.0.0.1:%d" % self.port + PREFIX + b"redirect-loop"))
@@ -345,6 +355,17 @@ class StandInTest(unittest.TestCase):
                 self.assertTrue(body.endswith(url(replies.BACKUP_HOST, code).replace(
                     b"/", b"\\/") + b'","UrlKey":"k"}]}}'))
 
+    def test_a_name_given_in_hex_is_the_file_name_members_text(self):
+        text = b"a\\u202e\\/b.txt"
+        for code, first in ((b"name-hex-" + text.hex().encode(), b"http://cu-dl"),
+                            (b"mirrors-name-hex-" + text.hex().encode(), b"http://127.0.0.1")):
+            with self.subTest(code=code):
+                _, _, body = get(self.port, code)
+                self.assertIn(b'"FileName":"' + text + b'",', body)
+                data = json.loads(body)["data"]
+                self.assertEqual(data["FileName"], "a\u202e/b.txt")
+                self.assertTrue(data["DownloadUrl"][0]["Url"].encode().startswith(first))
+
     def test_malformed_requests_are_answered_and_recorded(self):
         cases = [
             (b"garbage\r\n\r\n", 400),
@@ -402,6 +423,10 @@ class LifecycleTest(unittest.TestCase):
         try:
             # Already running: the same server is kept, and now records where it is told.
             self.assertEqual(start(second_dir), pid)
+            told = subprocess.run([os.path.join(TOOL, "start.sh"), "--port", port, "--record-dir",
+                                   second_dir, "--tell"], capture_output=True, text=True,
+                                  timeout=60, check=True).stdout.split()
+            self.assertEqual(told, [pid, "running"])
             get(int(port), b"x")
             self.assertEqual(os.listdir(second_dir), ["0001.req"])
             self.assertEqual(os.listdir(first_dir), [])

@@ -63,6 +63,7 @@ std::string writeFailure(DWORD error) {
   switch (error) {
     case ERROR_BROKEN_PIPE:
     case ERROR_NO_DATA:
+    case ERROR_PIPE_NOT_CONNECTED:
       return "Broken pipe";
     case ERROR_DISK_FULL:
     case ERROR_HANDLE_DISK_FULL:
@@ -79,7 +80,11 @@ std::string writeFailure(DWORD error) {
 class OutputStream {
  public:
   explicit OutputStream(DWORD which) : handle_(GetStdHandle(which)), console_(isConsole(handle_)) {
-    if (handle_ == nullptr || handle_ == INVALID_HANDLE_VALUE) failure_ = ERROR_INVALID_HANDLE;
+    if (handle_ == nullptr || handle_ == INVALID_HANDLE_VALUE) {
+      failure_ = ERROR_INVALID_HANDLE;
+    } else if (GetFileType(handle_) == FILE_TYPE_UNKNOWN && GetLastError() != NO_ERROR) {
+      failure_ = GetLastError();  // a handle that no longer stands for anything
+    }
   }
   bool console() const { return console_; }
   void write(std::string_view utf8Text) {

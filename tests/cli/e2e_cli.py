@@ -396,11 +396,15 @@ class OutputFailureTests(CliTest):
         self.assertIn(b"Broken pipe", done.stderr)
         self.assertLess(len(requests()), 10)
 
+    @everywhere
     def test_a_closed_standard_output_costs_no_request(self):
         for fmt in self.FORMATS:
             clear_requests()
             status, err = run_writing_to(None, *fmt, "-", stdin=self.LINES, close_stdout=True)
-            self.assertStoppedAtTheFailure(status, err, "Bad file descriptor", 0, fmt)
+            # Wine gives the Windows program a handle in its place, which fails at the first
+            # write.
+            self.assertStoppedAtTheFailure(status, err, "Bad file descriptor",
+                                           1 if ARGS.wine else 0, fmt)
 
     def test_aria2_input_without_an_address_is_no_success(self):
         # Every address of these shares holds a format or a C1 control character: none is

@@ -5,9 +5,16 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <condition_variable>
+#include <exception>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <system_error>
+#include <thread>
+#include <utility>
+#include <vector>
 
 #include "app/request_url.h"
 #include "http/http_client.h"
@@ -32,9 +39,70 @@ class Deadline {
     return std::max(left, milliseconds(0));
   }
   bool passed() const { return left() == milliseconds(0); }
+  Clock::time_point end() const { return end_; }
 
  private:
   Clock::time_point end_;
+};
+
+// The handles one request has open, shared by the thread that runs the request and the thread that
+// waits for it, so that each is closed exactly once: by the request when it is done with it, or
+// by the waiting thread at the deadline. Closing a handle is how WinINet cancels a call blocked
+// on it (the documented way out of HttpSendRequest while headers trickle in, each byte inside
+// the receive wait).
+class OpenHandles {
+ public:
+  // Takes a new handle in; once the request has been given up, closes it at once instead.
+  HINTERNET add(HINTERNET handle) {
+    if (handle == nullptr) return nullptr;
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (givenUp_) {
+      InternetCloseHandle(handle);
+      return nullptr;
+    }
+    open_.push_back(handle);
+    return handle;
+  }
+  // Closes the handle, unless the deadline has closed it already.
+  void close(HINTERNET handle) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    const auto found = std::find(open_.begin(), open_.end(), handle);
+    if (found == open_.end()) return;
+    open_.erase(found);
+    InternetCloseHandle(handle);
+  }
+  // The deadline: every handle closed, the newest (the request) first.
+  void giveUp() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    givenUp_ = true;
+    for (auto handle = open_.rbegin(); handle != open_.rend(); ++handle) {
+      InternetCloseHandle(*handle);
+    }
+    open_.clear();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::vector<HINTERNET> open_;
+  bool givenUp_ = false;
+};
+
+// One handle of a request, closed through its OpenHandles when it goes out of scope.
+class RequestHandle {
+ public:
+  RequestHandle(OpenHandles& handles, HINTERNET handle)
+      : handles_(handles), handle_(handles.add(handle)) {}
+  ~RequestHandle() {
+    if (handle_ != nullptr) handles_.close(handle_);
+  }
+  RequestHandle(const RequestHandle&) = delete;
+  RequestHandle& operator=(const RequestHandle&) = delete;
+  HINTERNET get() const { return handle_; }
+  explicit operator bool() const { return handle_ != nullptr; }
+
+ private:
+  OpenHandles& handles_;
+  HINTERNET handle_;
 };
 
 // A wait for WinINet, cut to what is left of the request: never 0, which could read as no limit.
@@ -124,6 +192,100 @@ ByteBuffer readBody(HINTERNET request, const RequestBounds& bounds, const Deadli
   return body;
 }
 
+// The request itself, redirects followed, on the thread that runs it. Its handles live in
+// `handles`, where the deadline can close them.
+ByteBuffer runRequest(HINTERNET session, std::optional<RequestTarget> target,
+                      const RequestBounds& bounds, const Deadline& deadline,
+                      OpenHandles& handles) {
+  // The layer's own redirects know no limit under Wine (a redirect to the same address is
+  // followed for ever), so the client follows them itself, as the layer would: any status that
+  // redirects and names a Location, read against the address that gave it.
+  for (int redirects = 0;; ++redirects) {
+    RequestHandle connection(handles,
+                             InternetConnectA(session, target->host.c_str(), target->port, nullptr,
+                                              nullptr, INTERNET_SERVICE_HTTP, 0, 0));
+    if (!connection) return {};
+    setWaits(connection.get(), bounds, deadline);
+
+    const char* acceptTypes[] = {"*/*", nullptr};
+    // RELOAD: fetched from the origin even when a cached copy exists; NO_CACHE_WRITE: not stored.
+    // The target is handed over as its bytes, but under Wine the layer converts it through the
+    // ANSI code page, GBK (936) there, and back: a character that takes 4 bytes in GB18030 goes
+    // out as "??", and a backslash as "/". Nothing in WinINet sends those bytes as they are: the
+    // wide call converts the same way (and sends no pick code at all for a surrogate pair),
+    // INTERNET_OPTION_CODEPAGE_PATH is refused, InternetOpenUrlA converts as this call does, and
+    // percent-escaping sends "%95" where the service expects the byte. Such pick codes are not
+    // sent unchanged by the Windows program; every other byte is.
+    RequestHandle request(handles, HttpOpenRequestA(
+        connection.get(), "GET", target->pathAndQuery.c_str(), "HTTP/1.0", nullptr, acceptTypes,
+        INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE | INTERNET_FLAG_NO_AUTO_REDIRECT, 0));
+    if (!request) return {};
+    setWaits(request.get(), bounds, deadline);
+    if (!HttpSendRequestA(request.get(), nullptr, 0, nullptr, 0) || deadline.passed()) return {};
+
+    if (isRedirect(statusOf(request.get()))) {
+      if (std::optional<std::string> location = locationOf(request.get())) {
+        if (redirects == bounds.redirects) return {};
+        target = redirectTarget(*target, *location);
+        if (!target) return {};
+        continue;
+      }
+    }
+    return readBody(request.get(), bounds, deadline);
+  }
+}
+
+// How long past the deadline the waiting thread still gives the request to end by itself: its
+// own waits are cut to the deadline, so it only comes into play when WinINet keeps a call going
+// past them (headers that trickle in for ever).
+constexpr milliseconds kDeadlineGrace(2'000);
+
+// A request and the thread that waits for it: the answer, or the end of waiting.
+struct RequestJob {
+  OpenHandles handles;
+  std::mutex mutex;
+  std::condition_variable ended;
+  bool done = false;
+  ByteBuffer body;
+  std::exception_ptr failure;  // out of memory, passed on to the caller
+};
+
+// Runs the request on a thread of its own and waits for it until the deadline (and its grace).
+// Then its handles are closed, which ends a blocked call on Windows; under Wine, whose calls
+// hold the connection until they return, the thread is left to end with the connection while
+// the caller has its empty answer in time. The thread shares the job, so nothing it touches goes
+// away under it.
+ByteBuffer requestWithinDeadline(HINTERNET session, RequestTarget target,
+                                 const RequestBounds& bounds, const Deadline& deadline) {
+  auto job = std::make_shared<RequestJob>();
+  try {
+    std::thread([job, session, target = std::move(target), bounds, deadline]() mutable {
+      ByteBuffer body;
+      std::exception_ptr failure;
+      try {
+        body = runRequest(session, std::move(target), bounds, deadline, job->handles);
+      } catch (...) {
+        failure = std::current_exception();
+      }
+      std::lock_guard<std::mutex> lock(job->mutex);
+      job->body = std::move(body);
+      job->failure = failure;
+      job->done = true;
+      job->ended.notify_all();
+    }).detach();
+  } catch (const std::system_error&) {
+    return runRequest(session, std::move(target), bounds, deadline, job->handles);
+  }
+  std::unique_lock<std::mutex> lock(job->mutex);
+  if (!job->ended.wait_until(lock, deadline.end() + kDeadlineGrace, [&job] { return job->done; })) {
+    lock.unlock();
+    job->handles.giveUp();
+    return {};
+  }
+  if (job->failure) std::rethrow_exception(job->failure);
+  return std::move(job->body);
+}
+
 }  // namespace
 
 struct HttpClient::Context {
@@ -146,41 +308,7 @@ ByteBuffer HttpClient::get(std::string_view url) {
   }
   setWaits(session.get(), bounds_, deadline);
 
-  // The layer's own redirects know no limit under Wine (a redirect to the same address is
-  // followed for ever), so the client follows them itself, as the layer would: any status that
-  // redirects and names a Location, read against the address that gave it.
-  for (int redirects = 0;; ++redirects) {
-    UniqueInternet connection(InternetConnectA(session.get(), target->host.c_str(), target->port,
-                                               nullptr, nullptr, INTERNET_SERVICE_HTTP, 0, 0));
-    if (!connection) return {};
-    setWaits(connection.get(), bounds_, deadline);
-
-    const char* acceptTypes[] = {"*/*", nullptr};
-    // RELOAD: fetched from the origin even when a cached copy exists; NO_CACHE_WRITE: not stored.
-    // The target is handed over as its bytes, but under Wine the layer converts it through the
-    // ANSI code page, GBK (936) there, and back: a character that takes 4 bytes in GB18030 goes
-    // out as "??", and a backslash as "/". Nothing in WinINet sends those bytes as they are: the
-    // wide call converts the same way (and sends no pick code at all for a surrogate pair),
-    // INTERNET_OPTION_CODEPAGE_PATH is refused, InternetOpenUrlA converts as this call does, and
-    // percent-escaping sends "%95" where the service expects the byte. Such pick codes are not
-    // sent unchanged by the Windows program; every other byte is.
-    UniqueInternet request(HttpOpenRequestA(
-        connection.get(), "GET", target->pathAndQuery.c_str(), "HTTP/1.0", nullptr, acceptTypes,
-        INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE | INTERNET_FLAG_NO_AUTO_REDIRECT, 0));
-    if (!request) return {};
-    setWaits(request.get(), bounds_, deadline);
-    if (!HttpSendRequestA(request.get(), nullptr, 0, nullptr, 0) || deadline.passed()) return {};
-
-    if (isRedirect(statusOf(request.get()))) {
-      if (std::optional<std::string> location = locationOf(request.get())) {
-        if (redirects == bounds_.redirects) return {};
-        target = redirectTarget(*target, *location);
-        if (!target) return {};
-        continue;
-      }
-    }
-    return readBody(request.get(), bounds_, deadline);
-  }
+  return requestWithinDeadline(session.get(), std::move(*target), bounds_, deadline);
 }
 
 }  // namespace kelo::http

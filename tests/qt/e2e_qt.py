@@ -119,6 +119,8 @@ class BoundedRequestTest(ProgramTest):
             ("stall-head", RECEIVE_WAIT, [""] * 3),
             ("stall-body", RECEIVE_WAIT, first_two("stall-body")),
             ("drip-500", WHOLE_WAIT, [""] * 3),
+            # No header line within the receive wait: libcurl's client ends it there.
+            ("header-drip-200", RECEIVE_WAIT, [""] * 3),
             ("redirect-loop", 0, [""] * 3),
             ("reset", 0, first_two("reset")),
         ]

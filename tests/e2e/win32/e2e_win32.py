@@ -282,6 +282,7 @@ class BoundedRequestTests(ProgramTest):
             ("stall-head", RECEIVE_WAIT, ["-"] * 3),
             ("stall-body", RECEIVE_WAIT, first_two("stall-body")),
             ("drip-500", WHOLE_WAIT, ["-"] * 3),
+            ("header-drip-200", WHOLE_WAIT, ["-"] * 3),
             ("redirect-loop", 0, ["-"] * 3),
             ("reset", 0, first_two("reset")),
         ]

@@ -251,9 +251,9 @@ struct RequestJob {
 };
 
 // Runs the request on a thread of its own and waits for it until the deadline (and its grace).
-// Then its handles are closed, which ends a blocked call on Windows; under Wine, whose calls
-// hold the connection until they return, the thread is left to end with the connection while
-// the caller has its empty answer in time. The thread shares the job, so nothing it touches goes
+// Then its handles are closed, which ends a blocked call on Windows; should a call go on all the
+// same (Wine's keep the connection while they run), the thread is left to end with it while the
+// caller has its empty answer in time. The thread shares the job, so nothing it touches goes
 // away under it.
 ByteBuffer requestWithinDeadline(HINTERNET session, RequestTarget target,
                                  const RequestBounds& bounds, const Deadline& deadline) {

@@ -576,6 +576,17 @@ std::string run(const std::string& line) {
     return "ok";
   }
   if (cmd == "dpi-awareness") return dpiAwareness();  // this process's: see dpiAwareness
+  if (cmd == "gui-objects") {  // the GDI and USER objects the program's process holds
+    HWND main = findWindow("main");
+    DWORD pid = 0;
+    if (!main || !GetWindowThreadProcessId(main, &pid)) return "err no window";
+    HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION, FALSE, pid);
+    if (!process) return "err no process";
+    const DWORD gdi = GetGuiResources(process, GR_GDIOBJECTS);
+    const DWORD user = GetGuiResources(process, GR_USEROBJECTS);
+    CloseHandle(process);
+    return "ok " + std::to_string(gdi) + " " + std::to_string(user);
+  }
   if (cmd == "gui-font") {  // the height of the system's default GUI font, as it is here
     LOGFONTW lf{};
     GetObjectW(GetStockObject(DEFAULT_GUI_FONT), sizeof lf, &lf);

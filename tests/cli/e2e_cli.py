@@ -452,6 +452,7 @@ class HostileNameTests(CliTest):
         (r"\ufeffbom\u00ad.txt", r"\ufeffbom\u00ad.txt", "_bom_.txt"),
         ("x" * 300 + ".txt", "x" * 300 + ".txt", "x" * 251 + ".txt"),
         (r"\u4e2d" * 100 + ".mp4", "中" * 100 + ".mp4", "中" * 83 + ".mp4"),
+        (r"a\ud800b.txt", "a\ufffdb.txt", "a\ufffdb.txt"),  # a lone surrogate
         ("CON", "CON", "_CON"), ("nul.txt", "nul.txt", "_nul.txt"),
         ("Com1.tar.gz", "Com1.tar.gz", "_Com1.tar.gz"), (r"lpt9 .log", "lpt9 .log", "_lpt9 .log"),
         (r"..\/..\/etc\/passwd", r"..\\/..\\/etc\\/passwd", ".._.._etc_passwd"),

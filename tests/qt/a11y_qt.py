@@ -8,7 +8,6 @@ and its registry are started on demand by the bus."""
 
 import argparse
 import os
-import subprocess
 import sys
 import tempfile
 import time
@@ -24,25 +23,9 @@ ARGS = None
 SESSION_MARK = "KELO_A11Y_SESSION"
 
 
-def reexec_in_own_session():
-    """Starts this script again on a fresh session bus and on an X display, and ends with it."""
-    env = dict(os.environ)
-    env[SESSION_MARK] = "1"
-    display = env.get("DISPLAY", "")
-    if not display or subprocess.run(["xdpyinfo", "-display", display], capture_output=True).returncode:
-        env["DISPLAY"] = subprocess.check_output([str(HERE.parents[1] / "scripts" / "display")],
-                                                 text=True).strip()
-    # Qt's bridge speaks only when asked to or when a screen reader runs; xcb, not offscreen,
-    # has the bridge.
-    env.update(QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb")
-    env.pop("QT_QPA_PLATFORMTHEME", None)
-    done = subprocess.run(["dbus-run-session", "--", sys.executable, *sys.argv], env=env)
-    sys.exit(done.returncode)
-
-
 # The bindings find the session bus when they are loaded: only in the session of our own.
 if __name__ == "__main__" and not os.environ.get(SESSION_MARK):
-    reexec_in_own_session()
+    h.rerun_in_own_session(SESSION_MARK)
 import pyatspi  # noqa: E402
 from gi.repository import Atspi, GLib  # noqa: E402
 

@@ -48,20 +48,6 @@ STOPS = ["分析", "复制地址（联通）", "联通", "复制地址（电信�
          "文件名", "关于", "地址"]
 
 
-def reexec_in_own_session(args):
-    env = dict(os.environ)
-    env[SESSION_MARK] = "1"
-    display = env.get("DISPLAY", "")
-    if not display or subprocess.run(["xdpyinfo", "-display", display],
-                                     capture_output=True).returncode:
-        env["DISPLAY"] = subprocess.check_output([str(HERE.parents[1] / "scripts" / "display")],
-                                                 text=True).strip()
-    env.update(QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb")
-    env.pop("QT_QPA_PLATFORMTHEME", None)
-    done = subprocess.run(["dbus-run-session", "--", sys.executable, *sys.argv], env=env)
-    sys.exit(done.returncode)
-
-
 class Orca:
     """Orca with preferences of its own, speaking into its debug log. The log goes to a terminal
     of our own: written to a file, Orca's debug output waits in a buffer of its own."""
@@ -178,7 +164,7 @@ def main():
         if subprocess.run(["pgrep", "-u", str(os.getuid()), "-x", "orca"],
                           capture_output=True).returncode == 0:
             sys.exit("another Orca runs for this user: end it first")
-        reexec_in_own_session(args)
+        h.rerun_in_own_session(SESSION_MARK)
 
     folder = Path(tempfile.mkdtemp(prefix="kelo-orca-"))
     rows = []  # (walk, stop, what Orca said, box text or None, read whole)

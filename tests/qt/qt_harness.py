@@ -3,6 +3,7 @@
 import os
 import socket
 import subprocess
+import sys
 import time
 from pathlib import Path
 
@@ -82,3 +83,22 @@ class Program:
             self.process.wait()
         self._socket.close()
         self._log.close()
+
+
+def rerun_in_own_session(mark: str):
+    """Starts the running script again on a fresh session bus (with `mark` set in its
+    environment, so that it knows it is there) and on an X display, with Qt's accessibility
+    bridge on, and ends with it. The bus starts the accessibility bus and its registry on demand."""
+    env = dict(os.environ)
+    env[mark] = "1"
+    display = env.get("DISPLAY", "")
+    if not display or subprocess.run(["xdpyinfo", "-display", display],
+                                     capture_output=True).returncode:
+        env["DISPLAY"] = subprocess.check_output(
+            [str(Path(__file__).resolve().parents[2] / "scripts" / "display")], text=True).strip()
+    # Qt's bridge speaks only when asked to or when a screen reader runs; xcb, not offscreen,
+    # has the bridge.
+    env.update(QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb")
+    env.pop("QT_QPA_PLATFORMTHEME", None)
+    done = subprocess.run(["dbus-run-session", "--", sys.executable, *sys.argv], env=env)
+    sys.exit(done.returncode)

@@ -55,6 +55,36 @@ int appendToBody(void* user, const char* data, size_t size) {
   return appendReplyChunk(*static_cast<ByteBuffer*>(user), std::string_view(data, size)) ? 1 : 0;
 }
 
+// A POST's reply body, refused whole once it would run past its cap.
+struct CappedBody {
+  ByteBuffer bytes;
+  size_t cap = 0;
+};
+
+int appendToCappedBody(void* user, const char* data, size_t size) {
+  auto& body = *static_cast<CappedBody*>(user);
+  if (size > body.cap - body.bytes.size()) return 0;
+  body.bytes.append(data, size);
+  return 1;
+}
+
+PostOutcome postOutcomeOf(CurlOutcome outcome) {
+  switch (outcome) {
+    case kCurlReplied: return PostOutcome::Answered;
+    case kCurlUnreachable: return PostOutcome::Unreachable;
+    case kCurlTimedOut: return PostOutcome::TimedOut;
+    case kCurlSinkStopped: return PostOutcome::TooLarge;
+    case kCurlTooManyRedirects:
+    case kCurlBroken: break;
+  }
+  return PostOutcome::Broken;
+}
+
+CurlBounds curlBounds(const RequestBounds& bounds) {
+  return {static_cast<long>(bounds.connect.count()), static_cast<long>(bounds.receive.count()),
+          static_cast<long>(bounds.whole.count()), long{bounds.redirects}};
+}
+
 }  // namespace
 
 // The module and libcurl's global state: both taken at the first request, both given back
@@ -104,14 +134,31 @@ ByteBuffer HttpClient::get(std::string_view url) {
   if (!context_->ensureOpen()) return {};
 
   const std::string address = requestUrlText(*target);
-  const CurlBounds bounds{static_cast<long>(bounds_.connect.count()),
-                          static_cast<long>(bounds_.receive.count()),
-                          static_cast<long>(bounds_.whole.count()), long{bounds_.redirects}};
+  const CurlBounds bounds = curlBounds(bounds_);
   ByteBuffer body;
   if (context_->transfer->get(address.c_str(), &bounds, appendToBody, &body) != kCurlReplied) {
     return {};
   }
   return body;
+}
+
+PostReply HttpClient::post(std::string_view url, std::string_view jsonBody, size_t replyCap) {
+  const std::optional<RequestTarget> target = parseRequestUrl(url);
+  if (!target || !context_->ensureOpen()) return {};
+
+  const std::string address = requestUrlText(*target);
+  const CurlBounds bounds = curlBounds(bounds_);
+  CappedBody body;
+  body.cap = replyCap;
+  long status = 0;
+  PostReply reply;
+  reply.outcome = postOutcomeOf(context_->transfer->post(address.c_str(), jsonBody.data(),
+                                                         jsonBody.size(), &bounds,
+                                                         appendToCappedBody, &body, &status));
+  if (reply.outcome != PostOutcome::Answered) return reply;
+  reply.status = static_cast<int>(status);
+  reply.body = std::move(body.bytes);
+  return reply;
 }
 
 }  // namespace kelo::http

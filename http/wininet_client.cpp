@@ -1,4 +1,5 @@
-// The pick-code request over the system's HTTP layer (WinINet), within the request bounds.
+// The pick-code request and the RPC's POST over the system's HTTP layer (WinINet), within the
+// request bounds.
 #include <windows.h>
 #include <wininet.h>
 
@@ -7,6 +8,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <exception>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -235,61 +237,148 @@ ByteBuffer runRequest(HINTERNET session, std::optional<RequestTarget> target,
   }
 }
 
+// What a failed WinINet call means for a POST's caller.
+PostOutcome postOutcomeOfError(DWORD error) {
+  switch (error) {
+    case ERROR_INTERNET_CANNOT_CONNECT:
+    case ERROR_INTERNET_NAME_NOT_RESOLVED:
+      return PostOutcome::Unreachable;
+    case ERROR_INTERNET_TIMEOUT:
+      return PostOutcome::TimedOut;
+    default:
+      return PostOutcome::Broken;
+  }
+}
+
+PostReply failedPost(DWORD error) { return {postOutcomeOfError(error), 0, {}}; }
+
+// Reads a POST's reply body as readBody reads a GET's, but whole or not at all: a body that
+// breaks off, outlasts a bound or runs past `cap` is no answer.
+PostReply readPostBody(HINTERNET request, const RequestBounds& bounds, const Deadline& deadline,
+                       size_t cap) {
+  PostReply reply;
+  std::array<char, 64 * 1024> chunk;
+  for (;;) {
+    if (deadline.passed()) return {PostOutcome::TimedOut, 0, {}};
+    DWORD wait = waitFor(bounds.receive, deadline);
+    InternetSetOptionA(request, INTERNET_OPTION_RECEIVE_TIMEOUT, &wait, sizeof wait);
+    DWORD ready = 0;
+    if (!InternetQueryDataAvailable(request, &ready, 0, 0)) return failedPost(GetLastError());
+    if (ready == 0) break;  // the end of the body
+    DWORD got = 0;
+    if (!InternetReadFile(request, chunk.data(),
+                          std::min(ready, static_cast<DWORD>(chunk.size())), &got)) {
+      return failedPost(GetLastError());
+    }
+    if (got == 0) break;
+    if (got > cap - reply.body.size()) return {PostOutcome::TooLarge, 0, {}};
+    reply.body.append(chunk.data(), got);
+  }
+  // The layer ends a body cut short by the peer as if it were whole; its length says otherwise.
+  DWORD length = 0;
+  DWORD size = sizeof length;
+  if (HttpQueryInfoA(request, HTTP_QUERY_CONTENT_LENGTH | HTTP_QUERY_FLAG_NUMBER, &length, &size,
+                     nullptr) &&
+      length != reply.body.size()) {
+    return {PostOutcome::Broken, 0, {}};
+  }
+  reply.outcome = PostOutcome::Answered;
+  reply.status = static_cast<int>(statusOf(request));
+  return reply;
+}
+
+// One POST on the thread that runs it, no redirect followed. Its handles live in `handles`, where
+// the deadline can close them.
+PostReply runPost(HINTERNET session, const RequestTarget& target, const std::string& jsonBody,
+                  const RequestBounds& bounds, const Deadline& deadline, size_t cap,
+                  OpenHandles& handles) {
+  RequestHandle connection(handles,
+                           InternetConnectA(session, target.host.c_str(), target.port, nullptr,
+                                            nullptr, INTERNET_SERVICE_HTTP, 0, 0));
+  if (!connection) return failedPost(GetLastError());
+  setWaits(connection.get(), bounds, deadline);
+  const char* acceptTypes[] = {"application/json", nullptr};
+  RequestHandle request(handles, HttpOpenRequestA(
+      connection.get(), "POST", target.pathAndQuery.c_str(), "HTTP/1.1", nullptr, acceptTypes,
+      INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE | INTERNET_FLAG_NO_AUTO_REDIRECT |
+          INTERNET_FLAG_NO_COOKIES | INTERNET_FLAG_NO_AUTH | INTERNET_FLAG_NO_UI,
+      0));
+  if (!request) return failedPost(GetLastError());
+  setWaits(request.get(), bounds, deadline);
+  constexpr char kHeaders[] = "Content-Type: application/json\r\n";
+  // The layer only reads the body it is handed.
+  if (!HttpSendRequestA(request.get(), kHeaders, static_cast<DWORD>(sizeof kHeaders - 1),
+                        const_cast<char*>(jsonBody.data()), static_cast<DWORD>(jsonBody.size()))) {
+    return failedPost(GetLastError());
+  }
+  if (deadline.passed()) return {PostOutcome::TimedOut, 0, {}};
+  return readPostBody(request.get(), bounds, deadline, cap);
+}
+
 // How long past the deadline the waiting thread still gives the request to end by itself: its
 // own waits are cut to the deadline, so it only comes into play when WinINet keeps a call going
 // past them (headers that trickle in for ever).
 constexpr milliseconds kDeadlineGrace(2'000);
 
 // A request and the thread that waits for it: the answer, or the end of waiting.
+template <typename Result>
 struct RequestJob {
   OpenHandles handles;
   std::mutex mutex;
   std::condition_variable ended;
   bool done = false;
-  ByteBuffer body;
+  Result result{};
   std::exception_ptr failure;  // out of memory, passed on to the caller
 };
 
-// Runs the request on a thread of its own and waits for it until the deadline (and its grace).
-// Then its handles are closed, which ends a blocked call on Windows; should a call go on all the
-// same (Wine's keep the connection while they run), the thread is left to end with it while the
-// caller has its empty answer in time. The thread shares the job, so nothing it touches goes
-// away under it.
-ByteBuffer requestWithinDeadline(HINTERNET session, RequestTarget target,
-                                 const RequestBounds& bounds, const Deadline& deadline) {
-  auto job = std::make_shared<RequestJob>();
+// Runs `work` (the request, given the handles to keep its own in) on a thread of its own and
+// waits for it until the deadline (and its grace). Then its handles are closed, which ends a
+// blocked call on Windows; should a call go on all the same (Wine's keep the connection while
+// they run), the thread is left to end with it while the caller has `givenUp` in time. The
+// thread shares the job and owns a copy of the work, so nothing it touches goes away under it.
+template <typename Result, typename Work>
+Result withinDeadline(const Deadline& deadline, const Work& work, Result givenUp) {
+  auto job = std::make_shared<RequestJob<Result>>();
   try {
-    std::thread([job, session, target = std::move(target), bounds, deadline]() mutable {
-      ByteBuffer body;
+    std::thread([job, work]() mutable {
+      Result result{};
       std::exception_ptr failure;
       try {
-        body = runRequest(session, std::move(target), bounds, deadline, job->handles);
+        result = work(job->handles);
       } catch (...) {
         failure = std::current_exception();
       }
       std::lock_guard<std::mutex> lock(job->mutex);
-      job->body = std::move(body);
+      job->result = std::move(result);
       job->failure = failure;
       job->done = true;
       job->ended.notify_all();
     }).detach();
   } catch (const std::system_error&) {
-    return runRequest(session, std::move(target), bounds, deadline, job->handles);
+    return work(job->handles);
   }
   std::unique_lock<std::mutex> lock(job->mutex);
   if (!job->ended.wait_until(lock, deadline.end() + kDeadlineGrace, [&job] { return job->done; })) {
     lock.unlock();
     job->handles.giveUp();
-    return {};
+    return givenUp;
   }
   if (job->failure) std::rethrow_exception(job->failure);
-  return std::move(job->body);
+  return std::move(job->result);
 }
 
 }  // namespace
 
 struct HttpClient::Context {
   UniqueInternet session;
+
+  // The session, opened at the first request and again after one that could not open it.
+  HINTERNET open() {
+    if (!session) {
+      session.reset(InternetOpenA(kUserAgent, INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0));
+    }
+    return session.get();
+  }
 };
 
 HttpClient::HttpClient(const RequestBounds& bounds)
@@ -301,14 +390,35 @@ ByteBuffer HttpClient::get(std::string_view url) {
   if (!target) return {};
   const Deadline deadline(bounds_.whole);
 
-  UniqueInternet& session = context_->session;
-  if (!session) {
-    session.reset(InternetOpenA(kUserAgent, INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0));
-    if (!session) return {};
-  }
-  setWaits(session.get(), bounds_, deadline);
+  HINTERNET session = context_->open();
+  if (!session) return {};
+  setWaits(session, bounds_, deadline);
 
-  return requestWithinDeadline(session.get(), std::move(*target), bounds_, deadline);
+  const RequestBounds bounds = bounds_;
+  return withinDeadline(
+      deadline,
+      [session, target = std::move(*target), bounds, deadline](OpenHandles& handles) {
+        return runRequest(session, target, bounds, deadline, handles);
+      },
+      ByteBuffer());
+}
+
+PostReply HttpClient::post(std::string_view url, std::string_view jsonBody, size_t replyCap) {
+  const std::optional<RequestTarget> target = parseRequestUrl(url);
+  if (!target || jsonBody.size() > std::numeric_limits<DWORD>::max()) return {};
+  const Deadline deadline(bounds_.whole);
+  HINTERNET session = context_->open();
+  if (!session) return {};
+  setWaits(session, bounds_, deadline);
+
+  const RequestBounds bounds = bounds_;
+  return withinDeadline(
+      deadline,
+      [session, target = *target, body = std::string(jsonBody), bounds, deadline,
+       replyCap](OpenHandles& handles) {
+        return runPost(session, target, body, bounds, deadline, replyCap, handles);
+      },
+      PostReply{PostOutcome::TimedOut, 0, {}});
 }
 
 }  // namespace kelo::http

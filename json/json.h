@@ -11,6 +11,8 @@ namespace kelo {
 namespace json_detail {
 struct Document;
 }
+struct JsonNode;
+class JsonView;
 
 // Holds nothing, one value, or the mark of a failed read. The value lives in a reference-counted
 // document; a search result keeps the documents it points into alive, so either instance may be
@@ -29,6 +31,8 @@ class JSON {
   friend bool jsonParse(JSON& instance, std::string_view text);
   friend Text jsonToText(const JSON& instance);
   friend JSON jsonSearch(const JSON& instance, std::string_view path);
+  friend Text jsonWrite(const JsonNode& node);
+  friend JsonView jsonRoot(const JSON& instance);
 
   std::shared_ptr<const json_detail::Document> doc_;  // null: empty or failed
   bool failed_ = false;

@@ -7,6 +7,7 @@
 
 #include "frontends/cli/address_result.h"
 #include "frontends/cli/console_seam.h"
+#include "frontends/cli/rpc_run.h"
 #include "app/build_config.h"
 
 namespace kelo::cli {
@@ -16,7 +17,9 @@ constexpr std::string_view kVersion = "1.0";
 
 constexpr std::string_view kUsage =
     "usage: kelo-cli [--json | --aria2] ADDRESS...\n"
-    "       kelo-cli [--json | --aria2] - < addresses.txt\n";
+    "       kelo-cli [--json | --aria2] - < addresses.txt\n"
+    "       kelo-cli --rpc [URL] [--dir DIR] [--rpc-option NAME=VALUE]... [--json] ADDRESS...\n"
+    "       kelo-cli --rpc [URL] --check\n";
 
 constexpr std::string_view kHelp =
     "Asks the share service for the download addresses and the file name of each share\n"
@@ -30,11 +33,21 @@ constexpr std::string_view kHelp =
     "               expired-code message was shown; error for an address not analysed\n"
     "  --aria2      an input file for aria2c -i: each share's addresses on one line,\n"
     "               separated by tabs, then \"  out=\" and the file name\n"
+    "  --rpc [URL]  add each share with a download address to the aria2 running at URL\n"
+    "               (http://127.0.0.1:6800/jsonrpc when no URL follows) over its JSON-RPC, its\n"
+    "               addresses as mirrors and the file name as \"out\"; prints the address, the\n"
+    "               gid and the file name, or with --json address, gid, file_name (or error)\n"
+    "  --check      with --rpc: only check that aria2 answers and takes the secret\n"
+    "  --dir DIR    with --rpc: aria2's download folder\n"
+    "  --rpc-option NAME=VALUE  with --rpc: any other aria2 option for each download\n"
+    "  --rpc-secret-file FILE   with --rpc: aria2's --rpc-secret is the file's first line;\n"
+    "               else from KELO_ARIA2_SECRET or the URL (http://token:SECRET@HOST:PORT/jsonrpc)\n"
     "  -h, --help   this text\n"
     "  -V, --version  the version and the service it asks\n"
     "\n"
-    "Exit status: 0 when every address gave at least one download address that was written,\n"
-    "1 when some did not or standard output could not be written, 2 for a usage error.\n";
+    "Exit status: 0 when every address gave at least one download address that was written\n"
+    "(with --rpc: was added), 1 when some did not or standard output could not be written, 2\n"
+    "for a usage error, 3 when aria2 could not be reached or refused the secret.\n";
 
 // The addresses of the command line and of standard input, in order. A line of standard input
 // is read only when its turn comes, so that a person typing addresses gets each result at once.
@@ -142,14 +155,6 @@ Written writtenFor(const InputAddress& address, const AddressResult& result, Out
   return written;
 }
 
-// Standard output took everything written so far; otherwise one message on standard error.
-bool outputDelivered(Console& console) {
-  const std::optional<std::string> failure = console.flushOut();
-  if (!failure) return true;
-  console.writeErr("kelo-cli: cannot write standard output: " + *failure + "\n");
-  return false;
-}
-
 Written writtenForProblem(const InputAddress& address, OutputFormat format) {
   return {format == OutputFormat::Json ? jsonProblem(address) : std::string(),
           "kelo-cli: " + noteAddress(address) + ": " + address.problem.value_or("") +
@@ -157,6 +162,13 @@ Written writtenForProblem(const InputAddress& address, OutputFormat format) {
 }
 
 }  // namespace
+
+bool outputDelivered(Console& console) {
+  const std::optional<std::string> failure = console.flushOut();
+  if (!failure) return true;
+  console.writeErr("kelo-cli: cannot write standard output: " + *failure + "\n");
+  return false;
+}
 
 int runCli(Options options, Console& console, http::HttpClient& http) {
   if (!options.usageError.empty()) {
@@ -176,6 +188,11 @@ int runCli(Options options, Console& console, http::HttpClient& http) {
 
   // Output that cannot be written at all (a closed stream) costs no request.
   if (!outputDelivered(console)) return kExitSomeNotFound;
+
+  if (options.rpc) {
+    AddressQueue queue(std::move(options.sources), console);
+    return runRpc(*options.rpc, options.format, [&queue] { return queue.next(); }, console, http);
+  }
 
   ConsoleSeam seam(http);
   AddressQueue queue(std::move(options.sources), console);

@@ -12,6 +12,9 @@ inline constexpr int kExitAllFound = 0;
 inline constexpr int kExitSomeNotFound = 1;
 inline constexpr int kExitUsage = 2;
 
+// Standard output took everything written so far; otherwise one message on standard error.
+bool outputDelivered(Console& console);
+
 int runCli(Options options, Console& console, http::HttpClient& http);
 
 }  // namespace kelo::cli

@@ -8,6 +8,7 @@ Options parseOptions(std::vector<InputAddress> arguments) {
   bool formatGiven = false;
   bool stdinGiven = false;
   bool onlyAddresses = false;
+  options.rpc = takeRpcOptions(arguments, options.usageError);
   const auto setFormat = [&](OutputFormat format) {
     if (formatGiven && options.format != format) {
       options.usageError = "--json and --aria2 cannot be used together";
@@ -37,8 +38,11 @@ Options parseOptions(std::vector<InputAddress> arguments) {
       options.usageError = "unknown option: " + word;
     }
   }
-  if (options.usageError.empty() && !options.help && !options.version &&
-      options.sources.empty()) {
+  if (options.rpc && !options.help && !options.version) {
+    checkRpcCombination(*options.rpc, options.format, !options.sources.empty(),
+                        options.usageError);
+  } else if (options.usageError.empty() && !options.help && !options.version &&
+             options.sources.empty()) {
     options.usageError = "no address given";
   }
   return options;

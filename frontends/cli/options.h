@@ -2,12 +2,14 @@
 // stands for the lines of standard input.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
 
 #include "frontends/cli/input_address.h"
 #include "frontends/cli/output_formats.h"
+#include "frontends/cli/rpc_options.h"
 
 namespace kelo::cli {
 
@@ -19,6 +21,7 @@ struct Options {
   bool help = false;
   bool version = false;
   std::vector<AddressSource> sources;
+  std::optional<RpcOptions> rpc;  // --rpc: the shares go to a running aria2
   std::string usageError;  // not empty: the command line cannot be run
 };
 

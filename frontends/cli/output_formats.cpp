@@ -6,7 +6,7 @@
 
 #include "encoding/gb18030.h"
 #include "encoding/utf8.h"
-#include "frontends/cli/file_name.h"
+#include "frontends/cli/aria2_entry.h"
 #include "frontends/cli/unsafe_characters.h"
 
 namespace kelo::cli {
@@ -39,19 +39,6 @@ void appendMember(std::string& out, std::string_view key, std::string_view utf8V
   if (out.size() > 1) out.push_back(',');
   out.append(jsonString(key)).push_back(':');
   out.append(jsonString(utf8Value));
-}
-
-// aria2 reads a leading blank as an option line and a line break as the start of another entry;
-// the other unsafe characters would hide what the address is.
-bool usableInAria2(std::string_view utf8Address) {
-  if (utf8Address.empty()) return false;
-  for (size_t pos = 0; pos < utf8Address.size();) {
-    const utf8::Decoded decoded = utf8::next(utf8Address, pos);
-    const char32_t cp = decoded.codePoint;
-    if (cp == utf8::kInvalid || cp == ' ' || isUnsafeInOutput(cp)) return false;
-    pos += decoded.length;
-  }
-  return true;
 }
 
 void appendEscape(std::string& out, char32_t unit) {
@@ -133,19 +120,15 @@ std::string jsonProblem(const InputAddress& address) {
 }
 
 std::string aria2Result(const AddressResult& result) {
-  if (!result.hasDownloadAddress()) return {};
-  std::string uris;
-  for (const Text* box : {&result.unicom, &result.telecom, &result.backup}) {
-    const std::string uri = utf8FromGb18030(*box);
-    if (!usableInAria2(uri)) continue;
-    if (!uris.empty()) uris.push_back('\t');
-    uris.append(uri);
+  const std::optional<Aria2Entry> entry = aria2Entry(result);
+  if (!entry) return {};
+  std::string out;
+  for (const std::string& uri : entry->uris) {
+    if (!out.empty()) out.push_back('\t');
+    out.append(uri);
   }
-  if (uris.empty()) return {};
-  std::string out = uris + "\n";
-  if (const std::optional<std::string> name = safeFileName(decodeShownName(result.fileName))) {
-    out.append("  out=").append(*name).push_back('\n');
-  }
+  out.push_back('\n');
+  if (entry->out) out.append("  out=").append(*entry->out).push_back('\n');
   return out;
 }
 

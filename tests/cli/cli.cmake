@@ -10,6 +10,7 @@ kelo_unit_test(cli_tests
     cli/aria2_entry_test.cpp
     cli/file_name_test.cpp
     cli/input_test.cpp
+    cli/rpc_options_test.cpp
   LIBS kelo_cli)
 
 # The program with the short request bounds of the end-to-end tests, for a misbehaving service.
@@ -42,6 +43,27 @@ set_tests_properties(cli_e2e PROPERTIES LABELS e2e TIMEOUT 700 RESOURCE_LOCK kel
 if(CMAKE_CROSSCOMPILING)
   # It restarts the wineserver, which the other tests under Wine share.
   set_tests_properties(cli_e2e PROPERTIES RUN_SERIAL TRUE)
+endif()
+
+# kelo-cli --rpc against a real aria2c, servers that are not aria2, and a scripted JSON-RPC
+# server; the program with the short bounds meets a server that never answers.
+find_program(KELO_ARIA2C aria2c)
+if(KELO_ARIA2C)
+  set(kelo_rpc_e2e_args --program $<TARGET_FILE:kelo-cli>
+    --short-bounds-program $<TARGET_FILE:kelo-cli-short-bounds>)
+  if(CMAKE_CROSSCOMPILING)
+    list(APPEND kelo_rpc_e2e_args --wine)
+  endif()
+  add_test(NAME cli_rpc_e2e
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/qt/with_standin.py
+      --record-dir ${CMAKE_CURRENT_BINARY_DIR}/rpc-requests --timeout 900
+      -- ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/e2e_rpc.py ${kelo_rpc_e2e_args})
+  # The aria2c and the servers of the test listen on 127.0.0.1:47250-47256 (KELO_RPC_TEST_PORT).
+  set_tests_properties(cli_rpc_e2e PROPERTIES LABELS e2e TIMEOUT 1000
+    RESOURCE_LOCK "kelo_standin;kelo_rpc_ports" ENVIRONMENT KELO_STANDIN_PORT=${KELO_STANDIN_PORT})
+  if(CMAKE_CROSSCOMPILING)
+    set_tests_properties(cli_rpc_e2e PROPERTIES RUN_SERIAL TRUE)
+  endif()
 endif()
 
 if(CMAKE_CROSSCOMPILING)

@@ -275,6 +275,10 @@ def answer_for(code: bytes, origin: bytes) -> Answer:
     mib = _number(re.fullmatch(rb"huge-(\d{1,4})", code), 1, HUGE_MAX_MIB)
     if mib is not None:
         return huge(code, mib)
+    number = _number(re.fullmatch(rb"mirrors-(\d{1,5})", code), 1, 99999)
+    if number is not None:
+        return mirrors(code, origin,
+                       b'"FileName":"' + json_escape(f"镜像/下载 {number}.bin") + b'",')
     mib = _number(re.fullmatch(rb"hostile-name-(\d{1,3})", code), 1, 255)
     if mib is not None:
         return hostile_name(code, mib)

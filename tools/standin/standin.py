@@ -31,6 +31,7 @@ Reserved pick codes (exact bytes; every other code gets the good reply):
   no-name            no "FileName" at all
   mirrors            addresses on this server, /mirror/<line's host>/mirrors.bin, file name
                      镜像\\/下载 1.bin; GET /mirror/... serves a 3 MiB file, byte ranges too
+  mirrors-N          the same, the file named 镜像\\/下载 N.bin (N 1..99999)
 Faults that only the client's bounds end (the connection stays open until the client goes, at
 most 10 minutes), and a reset whose bytes the client must keep:
   silent             not a byte: no status line, no headers

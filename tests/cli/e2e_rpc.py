@@ -494,7 +494,9 @@ class ScriptedTests(RpcTest):
             (b"HTTP/1.1 200 OK\r\nContent-Length: 500\r\n\r\n{\"result\":",
              f"the connection to {url} broke before a whole HTTP reply came: is that aria2's "
              "RPC address?"),
+            # WinINet reads a peer that sends no status line as an HTTP/0.9 server's body.
             (b"SSH-2.0-OpenSSH_9.2\r\n",
+             not_rpc % 200 if ARGS.wine else
              f"the connection to {url} broke before a whole HTTP reply came: is that aria2's "
              "RPC address?"),
             (http_reply("400 Bad Request", rpc_error("Unauthorized")),

@@ -306,10 +306,15 @@ PostReply runPost(HINTERNET session, const RequestTarget& target, const std::str
   if (!request) return failedPost(GetLastError());
   setWaits(request.get(), bounds, deadline);
   constexpr char kHeaders[] = "Content-Type: application/json\r\n";
+  const milliseconds receiveWait(waitFor(bounds.receive, deadline));
+  const Clock::time_point sent = Clock::now();
   // The layer only reads the body it is handed.
   if (!HttpSendRequestA(request.get(), kHeaders, static_cast<DWORD>(sizeof kHeaders - 1),
                         const_cast<char*>(jsonBody.data()), static_cast<DWORD>(jsonBody.size()))) {
-    return failedPost(GetLastError());
+    const DWORD error = GetLastError();
+    // Under Wine a receive wait that runs out ends the call as an aborted connection.
+    if (Clock::now() - sent >= receiveWait) return {PostOutcome::TimedOut, 0, {}};
+    return failedPost(error);
   }
   if (deadline.passed()) return {PostOutcome::TimedOut, 0, {}};
   return readPostBody(request.get(), bounds, deadline, cap);

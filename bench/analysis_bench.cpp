@@ -1,8 +1,10 @@
-// How fast the Analyze command cuts a reply, from a typical 1 KB reply to 64 MiB ones, measured
-// against copying the same bytes.
+// How fast the Analyze command cuts a reply, from a typical 1 KB reply to 64 MiB ones, and a
+// click's whole job with the file-name lookup, measured against copying the same bytes.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
+#include <ctime>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -19,6 +21,9 @@ namespace {
 
 using kelo::ControlId;
 using kelo::testing::FakeSeam;
+
+// Set by --fresh-pages: the allocator maps large buffers afresh for every run.
+bool freshPages = false;
 
 const std::string kEntries =
     std::string(R"("DownloadUrl":[{"Url":"http:\/\/)") + kelo::config::kUnicomHostMarker +
@@ -91,7 +96,58 @@ void BM_MemcpyLargeReply(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
                           static_cast<int64_t>(reply.size()));
 }
-BENCHMARK(BM_MemcpyLargeReply)->Arg(16)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MemcpyLargeReply)->Arg(16)->Arg(64)->Unit(benchmark::kMillisecond);
+
+double cpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// A click's whole job: the Analyze command with the file-name lookup, the reply received into a
+// fresh buffer each time (the fake seam hands out a copy). Each iteration also copies the reply
+// into a buffer of touched pages, outside the timing, so that the counter `per_memcpy` (the
+// job's CPU time over the copy's) comes from interleaved passes of one run. With --fresh-pages the
+// copy goes into a freshly allocated buffer, as the job's buffers then are.
+void BM_AnalyzeWholeJob(benchmark::State& state) {
+  const std::string reply = replyOf(static_cast<size_t>(state.range(0)) << 20);
+  std::string copy(reply.size(), '\0');
+  FakeSeam seam;
+  seam.controls[ControlId::Main_EditBox1] = "http://kelopan.example/s/abc123";
+  seam.reply = reply;
+  kelo::AnalyzeCommand(seam);
+  double jobSeconds = 0;
+  double copySeconds = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    const double copyStart = cpuSeconds();
+    if (freshPages) {
+      // Under the same page conditions as the job: a buffer mapped afresh, faulted in by the copy.
+      const auto fresh = std::make_unique_for_overwrite<char[]>(reply.size());
+      std::memcpy(fresh.get(), reply.data(), reply.size());
+      benchmark::DoNotOptimize(fresh.get());
+      benchmark::ClobberMemory();
+    } else {
+      std::memcpy(copy.data(), reply.data(), reply.size());
+      benchmark::DoNotOptimize(copy.data());
+      benchmark::ClobberMemory();
+    }
+    copySeconds += cpuSeconds() - copyStart;
+    seam.calls.clear();
+    state.ResumeTiming();
+    const double jobStart = cpuSeconds();
+    kelo::AnalyzeCommand(seam);
+    benchmark::DoNotOptimize(seam.controls);
+    jobSeconds += cpuSeconds() - jobStart;
+  }
+  if (seam.text(ControlId::Main_EditBox6) != "\xD6\xD0\xCE\xC4.zip") {
+    state.SkipWithError("the file name was not found");
+  }
+  state.counters["per_memcpy"] = jobSeconds / copySeconds;
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                          static_cast<int64_t>(reply.size()));
+}
+BENCHMARK(BM_AnalyzeWholeJob)->Arg(16)->Arg(64)->Unit(benchmark::kMillisecond);
 
 // Lets the heap keep the pages of freed buffers, as a program that has run once already does.
 // Otherwise glibc maps every buffer of many megabytes afresh and unmaps it on release, and each
@@ -108,7 +164,6 @@ void keepFreedPages() {
 
 // --fresh-pages: measure with the allocator's defaults instead, page faults included.
 int main(int argc, char** argv) {
-  bool freshPages = false;
   int kept = 1;
   for (int i = 1; i < argc; ++i) {
     if (std::string_view(argv[i]) == "--fresh-pages") {

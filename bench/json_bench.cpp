@@ -7,10 +7,16 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include <sys/resource.h>
+
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "json/json.h"
@@ -18,8 +24,9 @@
 namespace {
 
 // The documents: a typical reply, 1 MiB and 16 MiB of reply-like objects, a document of \u
-// escapes, one nested 30 deep, and one object of 100,000 members with distinct keys or with one
-// key repeated (RapidJSON keeps repeats, json-c replaces them).
+// escapes, one nested 30 deep, one object of 100,000 members with distinct keys or with one key
+// repeated (RapidJSON keeps repeats, json-c replaces them), and 200,000 short strings thick with
+// escapes.
 
 // One reply of the service, about 1 KB, varied by `i` so that large documents do not repeat.
 std::string reply(int i) {
@@ -77,6 +84,16 @@ std::string nested30(std::size_t bytes) {
   return doc + "]";
 }
 
+// Short strings thick with escapes and non-ASCII text, as file names and notes can be.
+std::string escapedStrings(int n) {
+  std::string doc = "[";
+  for (int i = 0; i < n; ++i) {
+    if (i != 0) doc += ',';
+    doc += R"("caf\u00e9 \"q\" \n tab\t")";
+  }
+  return doc + "]";
+}
+
 // One object of n members: distinct keys, or one key n times.
 std::string wideObject(int n, bool repeated) {
   std::string doc = "{";
@@ -89,20 +106,25 @@ std::string wideObject(int n, bool repeated) {
 
 struct Document {
   const char* name;
-  std::string text;
+  std::string (*make)();
 };
 
-const std::vector<Document>& documents() {
-  static const std::vector<Document> docs = {
-      {"reply_1KB", reply(1)},
-      {"replies_1MiB", manyReplies(1 << 20)},
-      {"replies_16MiB", manyReplies(16 << 20)},
-      {"escapes_1MiB", manyEscapes(1 << 20)},
-      {"nested30_1MiB", nested30(1 << 20)},
-      {"members_100k", wideObject(100000, false)},
-      {"repeats_100k", wideObject(100000, true)},
-  };
-  return docs;
+constexpr Document kDocuments[] = {
+    {"reply_1KB", [] { return reply(1); }},
+    {"replies_1MiB", [] { return manyReplies(1 << 20); }},
+    {"replies_16MiB", [] { return manyReplies(16 << 20); }},
+    {"escapes_1MiB", [] { return manyEscapes(1 << 20); }},
+    {"nested30_1MiB", [] { return nested30(1 << 20); }},
+    {"members_100k", [] { return wideObject(100000, false); }},
+    {"repeats_100k", [] { return wideObject(100000, true); }},
+    {"escaped_200k", [] { return escapedStrings(200000); }},
+};
+
+const Document* documentNamed(std::string_view name) {
+  for (const Document& d : kDocuments) {
+    if (name == d.name) return &d;
+  }
+  return nullptr;
 }
 
 // Writers are rated by the size of the document they write, not of their output, whose length
@@ -242,9 +264,12 @@ std::function<void()> rapidHold(const std::string& text) {
   return [doc]() mutable { doc.reset(); };
 }
 
-[[maybe_unused]] const bool registered = [] {
-  for (const Document& d : documents()) {
-    const std::string* text = &d.text;
+void registerBenchmarks() {
+  // The texts live until the process ends; benchmarks only point at them.
+  static std::vector<std::string> texts;
+  texts.reserve(std::size(kDocuments));
+  for (const Document& d : kDocuments) {
+    const std::string* text = &texts.emplace_back(d.make());
     const std::string name = d.name;
     benchmark::RegisterBenchmark(("read/" + name + "/kelo").c_str(), keloRead, text);
     benchmark::RegisterBenchmark(("read/" + name + "/rapidjson").c_str(), rapidRead, text);
@@ -254,13 +279,117 @@ std::function<void()> rapidHold(const std::string& text) {
     benchmark::RegisterBenchmark(("write/" + name + "/json-c").c_str(), jsoncWrite, text);
     benchmark::RegisterBenchmark(("search/" + name + "/kelo").c_str(), keloSearch, text);
   }
-  const std::string* big = &documents()[2].text;
+  const std::string* big = &texts[2];
   benchmark::RegisterBenchmark("memory/replies_16MiB/kelo", memory, big, keloHold)->Iterations(1);
   benchmark::RegisterBenchmark("memory/replies_16MiB/rapidjson", memory, big, rapidHold)->Iterations(1);
   benchmark::RegisterBenchmark("memory/replies_16MiB/json-c", memory, big, jsoncHold)->Iterations(1);
-  return true;
-}();
+}
+
+// --- a fresh process per document -------------------------------------------------------------
+
+// The process's CPU time in microseconds and its minor page faults so far.
+struct Usage {
+  double cpuMicros;
+  long faults;
+};
+
+Usage usageNow() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  rusage r{};
+  getrusage(RUSAGE_SELF, &r);
+  return {static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3, r.ru_minflt};
+}
+
+std::string fileText(const char* path) {
+  std::unique_ptr<std::FILE, decltype(&std::fclose)> file(std::fopen(path, "rb"), std::fclose);
+  if (!file) return {};
+  std::fseek(file.get(), 0, SEEK_END);
+  std::string text(static_cast<std::size_t>(std::ftell(file.get())), '\0');
+  std::fseek(file.get(), 0, SEEK_SET);
+  text.resize(std::fread(text.data(), 1, text.size(), file.get()));
+  return text;
+}
+
+// One operation of one library on `text`, `count` times, in a process that has done nothing
+// else: the first time pays for every page it touches, the later ones show whether the pages
+// are used again. Prints the CPU time and minor page faults of the first and the median of the
+// later ones.
+int coldRun(const std::string& text, std::string_view operation, std::string_view library,
+            int count) {
+  std::function<void()> step;
+  kelo::JSON keloDoc = kelo::jsonCreate();
+  rapidjson::Document rapidDoc;
+  if (operation == "read" && library == "kelo") {
+    step = [&] {
+      kelo::JSON doc = kelo::jsonCreate();
+      kelo::jsonParse(doc, text);
+      benchmark::DoNotOptimize(doc);
+    };
+  } else if (operation == "read" && library == "rapidjson") {
+    step = [&] {
+      rapidjson::Document doc;
+      doc.Parse(text.data(), text.size());
+      benchmark::DoNotOptimize(doc);
+    };
+  } else if (operation == "write" && library == "kelo") {
+    kelo::jsonParse(keloDoc, text);
+    step = [&] { benchmark::DoNotOptimize(kelo::jsonToText(keloDoc)); };
+  } else if (operation == "write" && library == "rapidjson") {
+    rapidDoc.Parse(text.data(), text.size());
+    step = [&] {
+      rapidjson::StringBuffer buffer;
+      rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+      rapidDoc.Accept(writer);
+      benchmark::DoNotOptimize(buffer.GetString());
+    };
+  } else {
+    return 2;
+  }
+  std::vector<double> micros;
+  std::vector<long> faults;
+  for (int i = 0; i < count; ++i) {
+    const Usage before = usageNow();
+    step();
+    const Usage after = usageNow();
+    micros.push_back(after.cpuMicros - before.cpuMicros);
+    faults.push_back(after.faults - before.faults);
+  }
+  auto laterMedian = [](auto values) {
+    if (values.size() < 2) return values.front();
+    std::sort(values.begin() + 1, values.end());
+    return values[1 + (values.size() - 1) / 2];
+  };
+  std::printf("first_us=%.1f later_us=%.1f first_faults=%ld later_faults=%ld\n", micros.front(),
+              laterMedian(micros), faults.front(), laterMedian(faults));
+  return 0;
+}
 
 }  // namespace
 
-BENCHMARK_MAIN();
+// json_bench [benchmark options]          every document, one warm process (Google Benchmark)
+// json_bench --dump DOCUMENT FILE          writes a document's text to FILE
+// json_bench --cold FILE read|write kelo|rapidjson [COUNT]
+//                                          COUNT (default 20) runs of one operation in this
+//                                          process, on the text of FILE (bench/json_cold.py)
+int main(int argc, char** argv) {
+  const std::string_view mode = argc > 1 ? argv[1] : "";
+  if (mode == "--dump" && argc == 4) {
+    const Document* d = documentNamed(argv[2]);
+    if (d == nullptr) return 2;
+    const std::string text = d->make();
+    std::unique_ptr<std::FILE, decltype(&std::fclose)> file(std::fopen(argv[3], "wb"), std::fclose);
+    return file && std::fwrite(text.data(), 1, text.size(), file.get()) == text.size() ? 0 : 1;
+  }
+  if (mode == "--cold" && (argc == 5 || argc == 6)) {
+    const std::string text = fileText(argv[2]);
+    if (text.empty()) return 1;
+    return coldRun(text, argv[3], argv[4], argc == 6 ? std::atoi(argv[5]) : 20);
+  }
+  registerBenchmarks();
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,4 +1,5 @@
-// Bump allocation in chunks that grow with the document.
+// Bump allocation in chunks that grow with the document, taken from and given back to the kept
+// blocks.
 #include "json/arena.h"
 
 #include <algorithm>
@@ -22,10 +23,16 @@ std::size_t Arena::chunkSizeFor(std::size_t atLeast) const {
   return std::max(std::clamp(reserved_, kFirstChunk, kLargestChunk), alignUp(atLeast));
 }
 
-std::byte* Arena::newChunk(std::size_t size) {
-  chunks_.push_back(std::make_unique_for_overwrite<std::byte[]>(size));
+Arena::~Arena() {
+  for (Block& chunk : chunks_) keepBlock(std::move(chunk));
+}
+
+std::byte* Arena::newChunk(std::size_t& size) {
+  chunks_.reserve(chunks_.size() + 1);  // so that the block cannot be lost below
+  chunks_.push_back(takeBlock(size));
+  size = chunks_.back().size;
   reserved_ += size;
-  return chunks_.back().get();
+  return chunks_.back().bytes.get();
 }
 
 void Arena::makeCurrent(std::byte* chunk, std::size_t size) {
@@ -44,9 +51,10 @@ void* Arena::allocate(std::size_t bytes) {
     return p;
   }
   std::size_t size = chunkSizeFor(bytes);
+  const bool ownChunk = size == bytes && cur_ != nullptr;
   std::byte* chunk = newChunk(size);
   // An array that fills a chunk of its own leaves the current chunk's free tail in use.
-  if (size == bytes && cur_ != nullptr) return chunk;
+  if (ownChunk) return chunk;
   makeCurrent(chunk, size);
   cur_ += bytes;
   return chunk;
@@ -54,14 +62,16 @@ void* Arena::allocate(std::size_t bytes) {
 
 char* Arena::tailBegin(std::size_t room) {
   if (cur_ == nullptr || static_cast<std::size_t>(end_ - cur_) < room) {
-    const std::size_t size = chunkSizeFor(room);
-    makeCurrent(newChunk(size), size);
+    std::size_t size = chunkSizeFor(room);
+    std::byte* const chunk = newChunk(size);
+    makeCurrent(chunk, size);
   }
   return reinterpret_cast<char*>(cur_);
 }
 
 char* Arena::growTail(char* begin, std::size_t used, std::size_t room) {
-  const std::size_t size = chunkSizeFor(2 * (used + room));
+  // Doubling keeps the copies of a growing string linear; a larger room is taken whole.
+  std::size_t size = chunkSizeFor(used + std::max(used, room));
   std::byte* const old = chunk_;
   const auto oldSize = static_cast<std::size_t>(end_ - chunk_);
   std::byte* const chunk = newChunk(size);
@@ -71,8 +81,9 @@ char* Arena::growTail(char* begin, std::size_t used, std::size_t room) {
   // that a long string costs about its size, not the sum of every size it grew through.
   if (reinterpret_cast<std::byte*>(begin) == old) {
     for (auto it = chunks_.rbegin(); it != chunks_.rend(); ++it) {
-      if (it->get() == old) {
+      if (it->bytes.get() == old) {
         reserved_ -= oldSize;
+        keepBlock(std::move(*it));
         chunks_.erase(std::next(it).base());
         break;
       }

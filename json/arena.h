@@ -1,15 +1,18 @@
-// Bump allocation for one document: everything it holds is freed at once, with the document.
+// Bump allocation for one document: everything it holds is released at once, with the document,
+// its blocks kept for the next document.
 #pragma once
 
 #include <cstddef>
-#include <memory>
 #include <vector>
+
+#include "json/block_cache.h"
 
 namespace kelo::json_detail {
 
 class Arena {
  public:
   Arena() = default;
+  ~Arena();
   Arena(const Arena&) = delete;
   Arena& operator=(const Arena&) = delete;
 
@@ -20,7 +23,8 @@ class Arena {
   // only known once they end. `tailBegin` opens a tail with room for at least `room` bytes;
   // `growTail` keeps the `used` bytes already written at `begin` and makes room for `room` more,
   // moving them when needed; `commitTail` keeps `used` bytes and closes the tail. Nothing else
-  // may be allocated while a tail is open.
+  // may be allocated while a tail is open. `room` in growTail may be a bound on all that is
+  // still to come: the tail then grows once, by that much, instead of doubling.
   char* tailBegin(std::size_t room);
   char* tailLimit() const { return reinterpret_cast<char*>(end_); }
   char* growTail(char* begin, std::size_t used, std::size_t room);
@@ -32,11 +36,12 @@ class Arena {
   std::size_t reservedBytes() const { return reserved_; }
 
  private:
-  std::byte* newChunk(std::size_t size);
+  // A chunk of at least `size` bytes; gives its actual size through `size`.
+  std::byte* newChunk(std::size_t& size);
   void makeCurrent(std::byte* chunk, std::size_t size);
   std::size_t chunkSizeFor(std::size_t atLeast) const;
 
-  std::vector<std::unique_ptr<std::byte[]>> chunks_;
+  std::vector<Block> chunks_;
   std::byte* chunk_ = nullptr;  // start of the chunk cur_ and end_ are in
   std::byte* cur_ = nullptr;
   std::byte* end_ = nullptr;

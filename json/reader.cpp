@@ -11,7 +11,7 @@
 #include "json/document.h"
 #include "json/json.h"
 #include "json/number_scan.h"
-#include "json/repeated_keys.h"
+#include "json/reader_scratch.h"
 
 namespace kelo {
 namespace json_detail {
@@ -21,6 +21,9 @@ namespace {
 // empty. This cap also bounds the reader's recursion (and the writer's and the search's, which
 // walk trees the reader built) to a few dozen frames.
 constexpr int kDeepestLevel = 31;
+
+// A string past this many bytes grows by what is left of the text.
+constexpr std::size_t kLongString = std::size_t{64} << 10;
 
 struct ByteTables {
   bool space[256] = {};
@@ -71,10 +74,15 @@ inline int replacement(char* out) {
 class Reader {
  public:
   Reader(std::string_view text, Arena& arena)
-      : p_(text.data()), end_(text.data() + text.size()), arena_(arena) {
-    values_.reserve(64);
-    members_.reserve(64);
-  }
+      : p_(text.data()),
+        end_(text.data() + text.size()),
+        arena_(arena),
+        scratch_(takeReaderScratch()),
+        values_(scratch_->values),
+        members_(scratch_->members) {}
+  ~Reader() { keepReaderScratch(std::move(scratch_)); }
+  Reader(const Reader&) = delete;
+  Reader& operator=(const Reader&) = delete;
 
   bool document(Value& root) {
     if (!skipSpace() || p_ == end_) return false;
@@ -241,7 +249,7 @@ class Reader {
     if (count != 0) {
       Member* from = members_.data() + base;
       // A key read again replaces the earlier member: the last value wins, in the last place.
-      live = repeatedKeys_.drop(from, count);
+      live = scratch_->repeatedKeys.drop(from, count);
       members = static_cast<Member*>(arena_.allocate(live * sizeof(Member)));
       if (live == count) {
         std::memcpy(members, from, count * sizeof(Member));
@@ -269,7 +277,10 @@ class Reader {
     auto makeRoom = [&] {
       if (limit - out >= 8) return;
       const auto used = static_cast<std::size_t>(out - begin);
-      begin = arena_.growTail(begin, used, 8);
+      // No step writes more bytes than it reads, so a long string grows once more, by what is
+      // left of the text, rather than doubling on through copies of itself.
+      const std::size_t room = used < kLongString ? 8 : static_cast<std::size_t>(end_ - p_) + 8;
+      begin = arena_.growTail(begin, used, room);
       out = begin + used;
       limit = arena_.tailLimit();
     };
@@ -429,14 +440,17 @@ class Reader {
 
   int encode(char* out, char32_t codePoint) {
     // Texts repeat their characters, so a small cache stands in front of the codec.
-    if (cache_ == nullptr) cache_ = std::make_unique<CachedCode[]>(kCachedCodes);
-    CachedCode& entry = cache_[(codePoint * 0x9E3779B1u) >> (32 - kCachedCodeBits)];
+    std::unique_ptr<CachedCode[]>& codes = scratch_->codes;
+    if (codes == nullptr) codes = std::make_unique<CachedCode[]>(ReaderScratch::kCachedCodes);
+    CachedCode& entry =
+        codes[(codePoint * 0x9E3779B1u) >> (32 - ReaderScratch::kCachedCodeBits)];
     if (entry.codePoint != codePoint) {
-      scratch_.clear();
-      appendGb18030(scratch_, codePoint);
+      std::string& bytes = scratch_->codecOutput;
+      bytes.clear();
+      appendGb18030(bytes, codePoint);
       entry.codePoint = codePoint;
-      entry.size = static_cast<std::uint8_t>(scratch_.size() < 4 ? scratch_.size() : 4);
-      std::memcpy(entry.bytes, scratch_.data(), entry.size);
+      entry.size = static_cast<std::uint8_t>(bytes.size() < 4 ? bytes.size() : 4);
+      std::memcpy(entry.bytes, bytes.data(), entry.size);
     }
     std::memcpy(out, entry.bytes, 4);
     return entry.size;
@@ -445,19 +459,9 @@ class Reader {
   const char* p_;
   const char* end_;
   Arena& arena_;
-  // Elements and members of the arrays and objects still open, innermost last.
-  std::vector<Value> values_;
-  std::vector<Member> members_;
-  RepeatedKeys repeatedKeys_;
-  std::string scratch_;
-  struct CachedCode {
-    char32_t codePoint;  // 0: empty (codes below 0x80 never reach the codec)
-    std::uint8_t size;
-    char bytes[4];
-  };
-  static constexpr unsigned kCachedCodeBits = 8;
-  static constexpr std::size_t kCachedCodes = std::size_t{1} << kCachedCodeBits;
-  std::unique_ptr<CachedCode[]> cache_;
+  std::unique_ptr<ReaderScratch> scratch_;
+  std::vector<Value>& values_;
+  std::vector<Member>& members_;
   bool sawNul_ = false;
 };
 

@@ -1,6 +1,7 @@
 // Dropping the members of an object whose key is read again later in it, in linear time.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -14,6 +15,8 @@ class RepeatedKeys {
   // number of members left. Small objects are scanned pairwise; larger ones go through a hash
   // table sized once for the object.
   std::uint32_t drop(Member* members, std::uint32_t count);
+
+  std::size_t bytesHeld() const { return slots_.capacity() * sizeof(std::uint64_t); }
 
  private:
   // Each slot holds a key's hash in its high half and its member index + 1 in its low half (0 is

@@ -1,0 +1,79 @@
+#!/usr/bin/env python3
+"""The JSON reader and writer beside RapidJSON in a fresh process per document and library.
+
+Each run is one process that reads a document's text from a file and does one operation COUNT
+times: the first time pays for every page it touches, the later ones show whether the pages are
+used again. Rounds interleave the documents, the libraries and the benchmark binaries (to compare
+two builds side by side); the table gives medians over the rounds, CPU time.
+
+    bench/json_cold.py [--bench build/native/bench/json_bench ...] [--rounds 5] [--count 20]
+                       [--documents members_100k,repeats_100k] [--operations read,write]
+"""
+import argparse
+import pathlib
+import random
+import statistics
+import subprocess
+import sys
+import tempfile
+
+DOCUMENTS = ["reply_1KB", "replies_1MiB", "replies_16MiB", "escapes_1MiB", "nested30_1MiB",
+             "members_100k", "repeats_100k", "escaped_200k"]
+LIBRARIES = ["kelo", "rapidjson"]
+
+
+def run(bench, path, operation, library, count):
+    out = subprocess.run([bench, "--cold", str(path), operation, library, str(count)],
+                         check=True, capture_output=True, text=True).stdout
+    return {key: float(value) for key, value in (field.split("=") for field in out.split())}
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    parser.add_argument("--bench", action="append", help="json_bench binaries (repeatable)")
+    parser.add_argument("--rounds", type=int, default=5)
+    parser.add_argument("--count", type=int, default=20)
+    parser.add_argument("--documents", default=",".join(DOCUMENTS))
+    parser.add_argument("--operations", default="read,write")
+    args = parser.parse_args()
+    benches = args.bench or [str(pathlib.Path(__file__).resolve().parent.parent /
+                                 "build/native/bench/json_bench")]
+    documents = args.documents.split(",")
+    operations = args.operations.split(",")
+    results = {}
+    with tempfile.TemporaryDirectory() as folder:
+        paths = {}
+        for document in documents:
+            paths[document] = pathlib.Path(folder) / (document + ".json")
+            subprocess.run([benches[0], "--dump", document, str(paths[document])], check=True)
+        runs = [(b, d, o, l) for b in benches for d in documents for o in operations
+                for l in LIBRARIES]
+        for _ in range(args.rounds):
+            random.shuffle(runs)
+            for key in runs:
+                bench, document, operation, library = key
+                results.setdefault(key, []).append(
+                    run(bench, paths[document], operation, library, args.count))
+
+    def median(key, field):
+        return statistics.median(r[field] for r in results[key])
+
+    print("| binary | operation | document | kelo first (us) | RapidJSON first | ours/RapidJSON "
+          "| kelo later (us) | RapidJSON later | ours/RapidJSON | kelo faults first/later |")
+    print("|---|---|---|---|---|---|---|---|---|---|")
+    for bench in benches:
+        for operation in operations:
+            for document in documents:
+                ours, theirs = (bench, document, operation, "kelo"), (bench, document, operation,
+                                                                      "rapidjson")
+                row = [bench, operation, document]
+                for field in ("first_us", "later_us"):
+                    a, b = median(ours, field), median(theirs, field)
+                    row += [f"{a:.0f}", f"{b:.0f}", f"{b / a:.2f}x" if a > 0 else "-"]
+                row.append(f"{median(ours, 'first_faults'):.0f}/{median(ours, 'later_faults'):.0f}")
+                print("| " + " | ".join(row) + " |")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -186,6 +186,21 @@ class Reader {
 
   Value number() {
     const char* begin = p_;
+    // Most numbers are short integers: up to 18 digits cannot overflow, and a run that ends
+    // after its digits needs none of the general scan's cases.
+    const bool negative = *p_ == '-';
+    const char* digits = p_ + (negative ? 1 : 0);
+    const char* q = digits;
+    std::uint64_t magnitude = 0;
+    while (q != end_ && q - digits < 18 && static_cast<unsigned>(at(q) - '0') < 10) {
+      magnitude = magnitude * 10 + (at(q) - '0');
+      ++q;
+    }
+    if (q != digits && (q == end_ || !kTables.number[at(q)])) {
+      p_ = q;
+      const auto value = static_cast<std::int64_t>(magnitude);
+      return Value::makeInteger(negative ? -value : value);
+    }
     while (p_ != end_ && kTables.number[at(p_)]) ++p_;
     return scanNumber({begin, static_cast<std::size_t>(p_ - begin)});
   }

@@ -25,6 +25,15 @@ std::uint32_t hashOf(std::string_view key) {
   return static_cast<std::uint32_t>(h >> 32);
 }
 
+// Asks for the cache line at `p` without waiting for it; nothing where the compiler offers no way.
+inline void prefetch(const void* p) {
+#if defined(__GNUC__) || defined(__clang__)
+  __builtin_prefetch(p);
+#else
+  (void)p;
+#endif
+}
+
 }  // namespace
 
 std::uint32_t RepeatedKeys::drop(Member* members, std::uint32_t count) {
@@ -47,9 +56,15 @@ std::uint32_t RepeatedKeys::drop(Member* members, std::uint32_t count) {
   while (size < 2 * std::size_t{count}) size *= 2;
   slots_.assign(size, 0);
   const std::size_t mask = size - 1;
+  // The keys' hashes first, in one sequential pass, so that the probes below can ask for their
+  // slots a few members ahead: a large object's table does not fit the caches, and waiting for
+  // each slot in turn would cost more than everything else the reader does per member.
+  hashes_.resize(count);
+  for (std::uint32_t i = 0; i < count; ++i) hashes_[i] = hashOf(members[i].keyView());
+  constexpr std::uint32_t kAhead = 8;
   for (std::uint32_t i = 0; i < count; ++i) {
-    const std::string_view key = members[i].keyView();
-    const std::uint64_t h = hashOf(key);
+    if (i + kAhead < count) prefetch(&slots_[hashes_[i + kAhead] & mask]);
+    const std::uint64_t h = hashes_[i];
     const std::uint64_t entry = (h << 32) | (std::uint64_t{i} + 1);
     std::size_t s = h & mask;
     for (;; s = (s + 1) & mask) {
@@ -57,7 +72,7 @@ std::uint32_t RepeatedKeys::drop(Member* members, std::uint32_t count) {
       if (slot == 0) break;
       if ((slot >> 32) == h) {
         const auto earlier = static_cast<std::uint32_t>(slot) - 1;
-        if (members[earlier].keyView() == key) {
+        if (members[earlier].keyView() == members[i].keyView()) {
           members[earlier].key = nullptr;
           --live;
           break;

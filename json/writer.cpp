@@ -13,24 +13,40 @@ namespace kelo {
 namespace json_detail {
 namespace {
 
-// What a byte of a string or key becomes: 0 copied, 'u' a \u00xx escape, 'L' the first byte of a
-// character copied whole, any other value the letter of a two-byte escape.
+// What a byte of a string or key becomes: the bytes written for it and their count, or a count
+// of 0 for the first byte of a character, which is copied whole. Eight bytes an entry, so that an
+// entry is written with one move whatever its count (room is made ahead for that).
+struct Escape {
+  char bytes[7];
+  std::uint8_t size;
+};
+static_assert(sizeof(Escape) == 8);
+
 struct EscapeTable {
-  char action[256] = {};
+  Escape of[256] = {};
 };
 
 constexpr EscapeTable makeEscapeTable() {
   EscapeTable t;
-  for (int c = 0; c < 0x20; ++c) t.action[c] = 'u';
-  auto at = [&t](unsigned char c) -> char& { return t.action[c]; };
-  at('\b') = 'b';
-  at('\t') = 't';
-  at('\n') = 'n';
-  at('\r') = 'r';
-  at('"') = '"';
-  at('\\') = '\\';
-  at('/') = '/';
-  for (int c = 0x81; c <= 0xFE; ++c) t.action[c] = 'L';
+  constexpr char kHex[] = "0123456789abcdef";
+  for (int c = 0; c < 256; ++c) {
+    Escape& e = t.of[c];
+    if (c < 0x20) {
+      e = Escape{{'\\', 'u', '0', '0', kHex[c >> 4], kHex[c & 15], 0}, 6};
+    } else if (c >= 0x81 && c <= 0xFE) {
+      e = Escape{{}, 0};
+    } else {
+      e = Escape{{static_cast<char>(c)}, 1};
+    }
+  }
+  auto twoBytes = [&t](unsigned char c, char letter) { t.of[c] = Escape{{'\\', letter}, 2}; };
+  twoBytes('\b', 'b');
+  twoBytes('\t', 't');
+  twoBytes('\n', 'n');
+  twoBytes('\r', 'r');
+  twoBytes('"', '"');
+  twoBytes('\\', '\\');
+  twoBytes('/', '/');
   return t;
 }
 
@@ -84,208 +100,166 @@ class Writer {
  public:
   explicit Writer(std::size_t expected) {
     text_.resize(std::max<std::size_t>(expected, 64));
-    p_ = text_.data();
-    end_ = p_ + text_.size();
+    end_ = text_.data() + text_.size();
   }
 
-  Text finish() && {
-    text_.resize(static_cast<std::size_t>(p_ - text_.data()));
+  // The text of a whole value, written from the start.
+  Text write(const Value& root) && {
+    const char* const end = value(root, text_.data());
+    text_.resize(static_cast<std::size_t>(end - text_.data()));
     return std::move(text_);
   }
 
-  // Recursion depth is bounded by the reader's level cap (plus one for a search result).
-  void value(const Value& v) {
+  // Recursion depth is bounded by the reader's level cap (plus one for a search result). The
+  // cursor travels as an argument and a result, not as a member, for the reason given at
+  // escaped().
+  char* value(const Value& v, char* out) {
     switch (v.kind) {
       case Kind::Null:
-        room(4);
-        raw("null");
-        return;
+        return raw(room(out, 4), "null");
       case Kind::False:
-        room(5);
-        raw("false");
-        return;
+        return raw(room(out, 5), "false");
       case Kind::True:
-        room(4);
-        raw("true");
-        return;
+        return raw(room(out, 4), "true");
       case Kind::Integer:
-        room(24);
-        p_ = std::to_chars(p_, end_, v.integer).ptr;
-        return;
+        out = room(out, 24);
+        return std::to_chars(out, end_, v.integer).ptr;
       case Kind::Real:
         // Fixed notation needs up to 309 digits before the point for the largest doubles.
-        room(330);
-        p_ = std::to_chars(p_, end_, v.real, std::chars_format::fixed, 6).ptr;
-        return;
+        out = room(out, 330);
+        return std::to_chars(out, end_, v.real, std::chars_format::fixed, 6).ptr;
       case Kind::String:
-        room(std::size_t{v.size} * 6 + 10);
-        *p_++ = '"';
-        stringInline(v.bytes, v.size);
-        *p_++ = '"';
-        return;
+        out = room(out, std::size_t{v.size} * 6 + 10);
+        *out++ = '"';
+        out = stringInline(out, v.bytes, v.size);
+        *out++ = '"';
+        return out;
       case Kind::Array:
-        room(2);
-        raw("[");
+        out = raw(room(out, 2), "[");
         for (std::uint32_t i = 0; i < v.size; ++i) {
-          room(2);
-          if (i == 0) {
-            raw(" ");
-          } else {
-            raw(", ");
-          }
-          value(v.elements[i]);
+          out = room(out, 2);
+          out = i == 0 ? raw(out, " ") : raw(out, ", ");
+          out = value(v.elements[i], out);
         }
-        room(2);
-        raw(" ]");
-        return;
+        return raw(room(out, 2), " ]");
       case Kind::Object:
-        room(1);
-        raw("{");
+        out = raw(room(out, 1), "{");
         for (std::uint32_t i = 0; i < v.size; ++i) {
           const Member& m = v.members[i];
           const std::string_view key = m.keyView();
-          room(key.size() * 6 + 16);
-          if (i == 0) {
-            raw(" \"");
-          } else {
-            raw(", \"");
-          }
-          stringInline(key.data(), key.size());
-          raw("\": ");
-          value(m.value);
+          out = room(out, key.size() * 6 + 16);
+          out = i == 0 ? raw(out, " \"") : raw(out, ", \"");
+          out = stringInline(out, key.data(), key.size());
+          out = raw(out, "\": ");
+          out = value(m.value, out);
         }
-        room(2);
-        raw(" }");
-        return;
+        return raw(room(out, 2), " }");
       case Kind::Failed:
-        return;  // never stored in a document
+        return out;  // never stored in a document
     }
+    return out;
   }
 
  private:
-  void room(std::size_t n) {
-    if (static_cast<std::size_t>(end_ - p_) < n) grow(n);
+  char* room(char* out, std::size_t n) {
+    if (static_cast<std::size_t>(end_ - out) < n) return grow(out, n);
+    return out;
   }
 
   // Kept out of line so that room() inlines to one comparison.
-  [[gnu::noinline]] void grow(std::size_t n) {
-    const auto used = static_cast<std::size_t>(p_ - text_.data());
+  [[gnu::noinline]] char* grow(char* out, std::size_t n) {
+    const auto used = static_cast<std::size_t>(out - text_.data());
     text_.resize(std::max(text_.size() * 2, used + n));
-    p_ = text_.data() + used;
     end_ = text_.data() + text_.size();
+    return text_.data() + used;
   }
 
   // A literal of fixed size, after room was made for it.
   template <std::size_t N>
-  void raw(const char (&s)[N]) {
-    std::memcpy(p_, s, N - 1);
-    p_ += N - 1;
+  static char* raw(char* out, const char (&s)[N]) {
+    std::memcpy(out, s, N - 1);
+    return out + (N - 1);
   }
 
   // Short keys and values that need no escape are copied here, without a call.
-  void stringInline(const char* s, std::size_t n) {
+  static char* stringInline(char* out, const char* s, std::size_t n) {
     if constexpr (kWordWise) {
       if (n < 8) {
         const std::uint64_t word = shortWord(s, n);
         if (special(word) == 0) {
-          std::memcpy(p_, &word, 8);
-          p_ += n;
-          return;
+          std::memcpy(out, &word, 8);
+          return out + n;
         }
       }
     }
-    string(s, n);
+    return escaped(out, s, n);
   }
 
-  // The escaped bytes of a string or key, after room was made for 6 bytes per byte plus 8.
-  void string(const char* s, std::size_t n) {
+  // The escaped bytes of a string or key at `out`, after room was made for 6 bytes per byte plus
+  // 8; gives the new end. The cursor is a local, not a member: every byte written through a char
+  // pointer could otherwise be the member itself, and the compiler would load and store it around
+  // each byte.
+  static char* escaped(char* out, const char* s, std::size_t n) {
     const char* const end = s + n;
-    while (s != end) {
-      if constexpr (kWordWise) {
-        // Eight bytes at a time while none needs more than copying; a tail of fewer than 8 is
-        // checked as one padded word.
-        while (end - s >= 8) {
-          std::uint64_t word;
-          std::memcpy(&word, s, 8);
-          const std::uint64_t found = special(word);
-          std::memcpy(p_, s, 8);
-          if (found != 0) {
-            const auto plain = static_cast<unsigned>(std::countr_zero(found)) / 8;
-            p_ += plain;
-            s += plain;
-            break;
-          }
-          p_ += 8;
+    if constexpr (kWordWise) {
+      // Eight bytes at a time: copied when none needs more than copying, else each in turn.
+      while (end - s >= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, s, 8);
+        if (special(word) == 0) {
+          std::memcpy(out, s, 8);
+          out += 8;
           s += 8;
+          continue;
         }
-        if (end - s < 8) {
-          const auto rest = static_cast<std::size_t>(end - s);
-          const std::uint64_t word = shortWord(s, rest);
-          if (special(word) == 0) {
-            std::memcpy(p_, &word, 8);
-            p_ += rest;
-            return;
-          }
+        if (allLeadBytes(word)) {
+          // Four whole two-byte characters.
+          std::memcpy(out, s, 8);
+          out += 8;
+          s += 8;
+          continue;
         }
+        const char* const stop = s + 8;
+        while (s < stop) out = escapedByte(out, s, end);
       }
-      // Byte by byte until a plain byte has been copied, so that a run of characters or escapes
-      // does not pay for a word-wise attempt at each step.
-      while (s != end) {
-        const auto c = static_cast<unsigned char>(*s);
-        const char action = kEscapes.action[c];
-        if (action == 0) {
-          *p_++ = static_cast<char>(c);
-          ++s;
-          break;
-        }
-        if (action == 'L') {
-          if constexpr (kWordWise) {
-            // Eight bytes from 0x81 to 0xFE are four whole two-byte characters.
-            if (end - s >= 8) {
-              std::uint64_t word;
-              std::memcpy(&word, s, 8);
-              if (allLeadBytes(word)) {
-                std::memcpy(p_, s, 8);
-                p_ += 8;
-                s += 8;
-                continue;
-              }
-            }
-          }
-          // A character's later bytes are never escaped, even a backslash; a character cut off
-          // by the end of the string is copied as far as it goes.
-          std::ptrdiff_t length = 2;
-          if (end - s >= 2 && static_cast<unsigned char>(s[1]) >= 0x2A &&
-              static_cast<unsigned char>(s[1]) <= 0x3F) {
-            length = 4;
-          }
-          if (end - s >= 4) {
-            std::memcpy(p_, s, 4);  // a fixed size: one move, not a call
-          } else {
-            length = std::min(length, end - s);
-            for (std::ptrdiff_t i = 0; i < length; ++i) p_[i] = s[i];
-          }
-          p_ += length;
-          s += length;
-        } else if (action == 'u') {
-          static constexpr char kHex[] = "0123456789abcdef";
-          std::memcpy(p_, "\\u00", 4);
-          p_[4] = kHex[c >> 4];
-          p_[5] = kHex[c & 15];
-          p_ += 6;
-          ++s;
-        } else {
-          p_[0] = '\\';
-          p_[1] = action;
-          p_ += 2;
-          ++s;
-        }
+      // A tail of fewer than 8 is checked as one padded word.
+      const auto rest = static_cast<std::size_t>(end - s);
+      const std::uint64_t word = shortWord(s, rest);
+      if (special(word) == 0) {
+        std::memcpy(out, &word, 8);
+        return out + rest;
       }
     }
+    while (s != end) out = escapedByte(out, s, end);
+    return out;
+  }
+
+  // One byte's escape, without a branch on which it is; or a whole character. Advances `s`.
+  static char* escapedByte(char* out, const char*& s, const char* end) {
+    const Escape& e = kEscapes.of[static_cast<unsigned char>(*s)];
+    if (e.size != 0) {
+      std::memcpy(out, e.bytes, 8);
+      ++s;
+      return out + e.size;
+    }
+    // A character's later bytes are never escaped, even a backslash; a character cut off by
+    // the end of the string is copied as far as it goes.
+    std::ptrdiff_t length = 2;
+    if (end - s >= 2 && static_cast<unsigned char>(s[1]) >= 0x2A &&
+        static_cast<unsigned char>(s[1]) <= 0x3F) {
+      length = 4;
+    }
+    if (end - s >= 4) {
+      std::memcpy(out, s, 4);  // a fixed size: one move, not a call
+    } else {
+      length = std::min(length, end - s);
+      for (std::ptrdiff_t i = 0; i < length; ++i) out[i] = s[i];
+    }
+    s += length;
+    return out + length;
   }
 
   std::string text_;
-  char* p_;
   char* end_;
 };
 
@@ -297,11 +271,11 @@ Text jsonToText(const JSON& instance) {
   if (instance.failed_) return Text{};
   if (instance.doc_ == nullptr) return Text{"null"};
   const Document& doc = *instance.doc_;
-  // Written forms are a little longer than compact input (spaces after separators); starting a
-  // half larger saves growing, and copying, the text midway.
-  Writer writer(doc.sourceSize + doc.sourceSize / 2);
-  writer.value(doc.root);
-  return std::move(writer).finish();
+  // Written forms are a little longer than compact input (spaces after separators), or shorter
+  // (\u escapes read as two or four bytes). A quarter more saves growing, and copying, the text
+  // midway for most documents, without filling much that is never written.
+  Writer writer(doc.sourceSize + doc.sourceSize / 4);
+  return std::move(writer).write(doc.root);
 }
 
 }  // namespace kelo

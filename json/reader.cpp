@@ -320,8 +320,8 @@ class Reader {
           p_ += 8;
         }
       }
-      // Byte by byte until a plain byte has been copied: runs of escapes and characters do not
-      // pay for a word-wise attempt at each step.
+      // Byte by byte until a plain byte has been copied or a simple escape decoded: runs of \u
+      // escapes and characters do not pay for a word-wise attempt at each step.
       for (;;) {
         if (p_ == end_) return false;
         makeRoom();
@@ -332,9 +332,13 @@ class Reader {
           break;
         }
         if (c == '\\') {
+          const bool simple = end_ - p_ >= 2 && p_[1] != 'u';
           int written = escape(out);
           if (written < 0) return false;
           out += written;
+          // A simple escape mostly stands alone among plain bytes (an escaped slash in an
+          // address): back to eight at a time. \u escapes come in runs.
+          if (simple) break;
           continue;
         }
         if (kGroup && c >= 0x81 && c <= 0xFE) {

@@ -1,6 +1,8 @@
 // One-pass unescaping of "\/": the repeated search-and-replace rewritten as a left-to-right scan.
 #include "text/unescape.h"
 
+#include <bit>
+#include <cstdint>
 #include <cstring>
 
 namespace kelo {
@@ -8,6 +10,25 @@ namespace {
 
 constexpr unsigned char kBackslash = 0x5C;
 constexpr unsigned char kSlash = 0x2F;
+
+// The first backslash in [at, end), or nullptr. Escaped slashes often stand a few bytes apart
+// (every segment of an address), so the next 16 bytes are looked at in place, 8 at a time, before
+// a library call is paid for.
+const unsigned char* findBackslash(const unsigned char* at, const unsigned char* end) {
+  constexpr uint64_t kOnes = 0x0101010101010101ULL;
+  constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
+  if constexpr (std::endian::native == std::endian::little) {
+    for (int word = 0; word < 2 && end - at >= 8; ++word, at += 8) {
+      uint64_t bytes;
+      std::memcpy(&bytes, at, sizeof bytes);
+      const uint64_t x = bytes ^ (kOnes * kBackslash);
+      // 0x80 in each byte of x that is zero, exactly (no borrow between bytes).
+      const uint64_t zero = ~(((x & kLow7) + kLow7) | x | kLow7);
+      if (zero != 0) return at + std::countr_zero(zero) / 8;
+    }
+  }
+  return static_cast<const unsigned char*>(std::memchr(at, kBackslash, static_cast<size_t>(end - at)));
+}
 
 }  // namespace
 
@@ -29,8 +50,7 @@ Text unescapeSlashes(std::string_view text) {
   size_t pendingBackslashes = 0;
   // `in` always starts a character.
   while (in < end) {
-    const auto* found = static_cast<const unsigned char*>(
-        std::memchr(in, kBackslash, static_cast<size_t>(end - in)));
+    const unsigned char* found = findBackslash(in, end);
     const unsigned char* backslash = found != nullptr ? found : end;
     if (backslash > in) {
       // A pending backslash was not followed by a slash (that would have been a pair), so

@@ -1,4 +1,5 @@
 // Reading a JSON text into a document, with the lenient syntax the service's replies need.
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -79,7 +80,14 @@ class Reader {
         arena_(arena),
         scratch_(takeReaderScratch()),
         values_(scratch_->values),
-        members_(scratch_->members) {}
+        members_(scratch_->members) {
+    // A member takes at least 5 bytes of text ("":0,) and an element 2 ("0,"). Room for that
+    // many, up to a few megabytes, spares a wide object or array the copies of a doubling list
+    // and the fresh pages each copy faults in; pages reserved and never written cost nothing.
+    constexpr std::size_t kMostReserved = std::size_t{4} << 20;
+    members_.reserve(std::min(text.size() / 5, kMostReserved / sizeof(Member)));
+    values_.reserve(std::min(text.size() / 2, kMostReserved / sizeof(Value)));
+  }
   ~Reader() { keepReaderScratch(std::move(scratch_)); }
   Reader(const Reader&) = delete;
   Reader& operator=(const Reader&) = delete;
@@ -212,7 +220,9 @@ class Reader {
     while (*p_ != ']') {
       const Value element = value(level + 1);
       if (element.kind == Kind::Failed) return failed();
-      values_.push_back(element);
+      // Stored from the registers the value came back in: push_back would take it by reference,
+      // through a copy on the stack written in halves and read back whole (a forwarding stall).
+      values_.emplace_back() = element;
       if (!moreAfterSpace()) return failed();
       if (*p_ == ',') {
         ++p_;
@@ -248,7 +258,9 @@ class Reader {
       if (!moreAfterSpace()) return failed();
       const Value v = value(level + 1);
       if (v.kind == Kind::Failed) return failed();
-      members_.push_back(Member{key, v});
+      Member& member = members_.emplace_back();  // not push_back: see array()
+      member.key = key;
+      member.value = v;
       if (!moreAfterSpace()) return failed();
       if (*p_ == ',') {
         ++p_;

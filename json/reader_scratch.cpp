@@ -8,8 +8,8 @@
 namespace kelo::json_detail {
 namespace {
 
-// Enough for objects of a few hundred thousand members.
-constexpr std::size_t kKeptBytes = std::size_t{8} << 20;
+// Room for the lists a read reserves (4 MiB each), with the key table of a wide object.
+constexpr std::size_t kKeptBytes = std::size_t{16} << 20;
 
 struct Kept {
   std::mutex lock;
@@ -34,10 +34,7 @@ std::unique_ptr<ReaderScratch> takeReaderScratch() {
     const std::lock_guard guard(k.lock);
     if (k.scratch != nullptr) return std::move(k.scratch);
   }
-  auto scratch = std::make_unique<ReaderScratch>();
-  scratch->values.reserve(64);
-  scratch->members.reserve(64);
-  return scratch;
+  return std::make_unique<ReaderScratch>();
 }
 
 void keepReaderScratch(std::unique_ptr<ReaderScratch> scratch) noexcept {

@@ -10,19 +10,51 @@ namespace {
 // Up to this many members the pairwise scan is cheaper than hashing.
 constexpr std::uint32_t kScannedMembers = 16;
 
-std::uint32_t hashOf(std::string_view key) {
-  // FNV-1a over 8-byte words, then a final mix.
-  std::uint64_t h = 0xcbf29ce484222325ull ^ key.size();
-  std::size_t i = 0;
-  for (; i + 8 <= key.size(); i += 8) {
-    std::uint64_t w;
-    std::memcpy(&w, key.data() + i, 8);
-    h = (h ^ w) * 0x100000001b3ull;
+// The bytes of a key of fewer than 8 bytes as one word, with fixed-size loads that stay inside
+// the key: for keys of one length, equal words mean equal keys.
+inline std::uint64_t shortKeyWord(const char* s, std::size_t n) {
+  if (n >= 4) {
+    std::uint32_t lo, hi;
+    std::memcpy(&lo, s, 4);
+    std::memcpy(&hi, s + n - 4, 4);
+    return lo | (std::uint64_t{hi} << 32);
   }
-  for (; i < key.size(); ++i) h = (h ^ static_cast<unsigned char>(key[i])) * 0x100000001b3ull;
+  if (n >= 2) {
+    std::uint16_t lo, hi;
+    std::memcpy(&lo, s, 2);
+    std::memcpy(&hi, s + n - 2, 2);
+    return lo | (std::uint64_t{hi} << 16);
+  }
+  return n == 1 ? static_cast<unsigned char>(*s) : 0;
+}
+
+inline std::uint64_t word(const char* s) {
+  std::uint64_t w;
+  std::memcpy(&w, s, 8);
+  return w;
+}
+
+std::uint32_t hashOf(std::string_view key) {
+  // FNV-1a over 8-byte words (the last one overlapping, for a length not a multiple of 8), then
+  // a final mix.
+  const std::size_t n = key.size();
+  std::uint64_t h = 0xcbf29ce484222325ull ^ n;
+  if (n < 8) {
+    h = (h ^ shortKeyWord(key.data(), n)) * 0x100000001b3ull;
+  } else {
+    for (std::size_t i = 0; i + 8 < n; i += 8) h = (h ^ word(key.data() + i)) * 0x100000001b3ull;
+    h = (h ^ word(key.data() + n - 8)) * 0x100000001b3ull;
+  }
   h ^= h >> 32;
   h *= 0x9e3779b97f4a7c15ull;
   return static_cast<std::uint32_t>(h >> 32);
+}
+
+// Key equality without a library call for the short keys objects mostly have.
+inline bool sameKey(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  if (a.size() < 8) return shortKeyWord(a.data(), a.size()) == shortKeyWord(b.data(), b.size());
+  return std::memcmp(a.data(), b.data(), a.size()) == 0;
 }
 
 // Asks for the cache line at `p` without waiting for it; nothing where the compiler offers no way.
@@ -43,7 +75,7 @@ std::uint32_t RepeatedKeys::drop(Member* members, std::uint32_t count) {
       const std::string_view key = members[i].keyView();
       for (std::uint32_t j = 0; j < i; ++j) {
         // At most one earlier member with the key is still live.
-        if (members[j].key != nullptr && members[j].keyView() == key) {
+        if (members[j].key != nullptr && sameKey(members[j].keyView(), key)) {
           members[j].key = nullptr;
           --live;
           break;
@@ -72,7 +104,7 @@ std::uint32_t RepeatedKeys::drop(Member* members, std::uint32_t count) {
       if (slot == 0) break;
       if ((slot >> 32) == h) {
         const auto earlier = static_cast<std::uint32_t>(slot) - 1;
-        if (members[earlier].keyView() == members[i].keyView()) {
+        if (sameKey(members[earlier].keyView(), members[i].keyView())) {
           members[earlier].key = nullptr;
           --live;
           break;

@@ -266,6 +266,34 @@ TEST(ReadRepeatedKeys, LargeObjectsKeepTheLastValueInTheLastPlace) {
   EXPECT_EQ(reread(text), expected);
 }
 
+TEST(ReadRepeatedKeys, KeysOfOneLengthDifferingInOneByteStayApart) {
+  // Keys are compared a word at a time: one byte in the middle must still tell them apart, at
+  // every length around the word sizes, in small objects and in indexed ones.
+  auto member = [](std::string& to, std::string_view separator, std::string_view key,
+                   std::string_view value) {
+    to.append(separator).append("\"").append(key).append("\"").append(value);
+  };
+  for (const std::size_t lengths : {6, 24}) {
+    std::string text = "{";
+    std::string kept;
+    std::string repeated;
+    for (std::size_t n = 1; n <= lengths; ++n) {
+      const std::string a(n, 'a');
+      std::string b = a;
+      b[n / 2] = 'b';
+      member(text, "", a, ":1,");
+      member(text, "", b, ":2,");
+      member(kept, ", ", b, ": 2");
+      member(repeated, ", ", a, ": 3");
+    }
+    for (std::size_t n = 1; n <= lengths; ++n) member(text, "", std::string(n, 'a'), ":3,");
+    text.back() = '}';
+    std::string expected = "{";
+    expected.append(kept, 1).append(repeated).append(" }");
+    EXPECT_EQ(reread(text), expected) << lengths;
+  }
+}
+
 TEST(ReadRepeatedKeys, ManyRepeatsOfOneKey) {
   std::string text = "{";
   for (int i = 0; i < 100'000; ++i) text += "\"k\":" + std::to_string(i) + ",";

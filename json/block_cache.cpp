@@ -1,10 +1,11 @@
-// The kept blocks: a short list behind a lock, since documents may be released on any thread.
+// The kept blocks: a short list, smallest first.
 #include "json/block_cache.h"
 
 #include <algorithm>
-#include <mutex>
 #include <utility>
 #include <vector>
+
+#include "json/kept.h"
 
 namespace kelo::json_detail {
 namespace {
@@ -14,51 +15,45 @@ namespace {
 constexpr std::size_t kKeptBytes = std::size_t{32} << 20;
 constexpr std::size_t kKeptBlocks = 32;
 
-struct Kept {
-  std::mutex lock;
+struct KeptBlocks {
   std::vector<Block> blocks;  // smallest first
   std::size_t bytes = 0;
 };
 
-Kept& kept() {
-  static Kept instance;
-  return instance;
+auto firstOfAtLeast(std::vector<Block>& blocks, std::size_t size) {
+  return std::lower_bound(blocks.begin(), blocks.end(), size,
+                          [](const Block& b, std::size_t n) { return b.size < n; });
 }
 
 }  // namespace
 
 Block takeBlock(std::size_t atLeast) {
-  {
-    Kept& k = kept();
-    const std::lock_guard guard(k.lock);
-    const auto it = std::lower_bound(k.blocks.begin(), k.blocks.end(), atLeast,
-                                     [](const Block& b, std::size_t n) { return b.size < n; });
-    if (it != k.blocks.end()) {
-      Block block = std::move(*it);
-      k.blocks.erase(it);
-      k.bytes -= block.size;
-      return block;
-    }
-  }
-  return Block{std::make_unique_for_overwrite<std::byte[]>(atLeast), atLeast};
+  Block block;
+  Kept<KeptBlocks>::with([&](KeptBlocks& k) {
+    const auto it = firstOfAtLeast(k.blocks, atLeast);
+    if (it == k.blocks.end()) return;
+    block = std::move(*it);
+    k.blocks.erase(it);
+    k.bytes -= block.size;
+  });
+  if (block.bytes == nullptr) block = Block{std::make_unique_for_overwrite<std::byte[]>(atLeast), atLeast};
+  return block;
 }
 
 void keepBlock(Block block) noexcept {
   if (block.bytes == nullptr || block.size > kKeptBytes) return;
-  Kept& k = kept();
   std::vector<Block> dropped;  // freed after the lock is let go
-  const std::lock_guard guard(k.lock);
   try {
-    const auto it = std::lower_bound(k.blocks.begin(), k.blocks.end(), block.size,
-                                     [](const Block& b, std::size_t n) { return b.size < n; });
-    const std::size_t size = block.size;
-    k.blocks.insert(it, std::move(block));
-    k.bytes += size;
-    while (k.bytes > kKeptBytes || k.blocks.size() > kKeptBlocks) {
-      k.bytes -= k.blocks.front().size;
-      dropped.push_back(std::move(k.blocks.front()));
-      k.blocks.erase(k.blocks.begin());
-    }
+    Kept<KeptBlocks>::with([&](KeptBlocks& k) {
+      const std::size_t size = block.size;
+      k.blocks.insert(firstOfAtLeast(k.blocks, size), std::move(block));
+      k.bytes += size;
+      while (k.bytes > kKeptBytes || k.blocks.size() > kKeptBlocks) {
+        k.bytes -= k.blocks.front().size;
+        dropped.push_back(std::move(k.blocks.front()));
+        k.blocks.erase(k.blocks.begin());
+      }
+    });
   } catch (...) {
     // Out of memory for the list: the block is simply freed.
   }

@@ -1,25 +1,15 @@
-// The one kept reader scratch, behind a lock: reads may run on several threads at once, each then
-// with a scratch of its own.
+// The one kept reader scratch: reads on several threads at once each have a scratch of their own.
 #include "json/reader_scratch.h"
 
-#include <mutex>
 #include <utility>
+
+#include "json/kept.h"
 
 namespace kelo::json_detail {
 namespace {
 
 // Room for the lists a read reserves (4 MiB each), with the key table of a wide object.
 constexpr std::size_t kKeptBytes = std::size_t{16} << 20;
-
-struct Kept {
-  std::mutex lock;
-  std::unique_ptr<ReaderScratch> scratch;
-};
-
-Kept& kept() {
-  static Kept instance;
-  return instance;
-}
 
 std::size_t bytesHeld(const ReaderScratch& s) {
   return s.values.capacity() * sizeof(Value) + s.members.capacity() * sizeof(Member) +
@@ -29,12 +19,10 @@ std::size_t bytesHeld(const ReaderScratch& s) {
 }  // namespace
 
 std::unique_ptr<ReaderScratch> takeReaderScratch() {
-  {
-    Kept& k = kept();
-    const std::lock_guard guard(k.lock);
-    if (k.scratch != nullptr) return std::move(k.scratch);
-  }
-  return std::make_unique<ReaderScratch>();
+  std::unique_ptr<ReaderScratch> scratch;
+  Kept<std::unique_ptr<ReaderScratch>>::with(
+      [&](std::unique_ptr<ReaderScratch>& kept) { scratch = std::move(kept); });
+  return scratch != nullptr ? std::move(scratch) : std::make_unique<ReaderScratch>();
 }
 
 void keepReaderScratch(std::unique_ptr<ReaderScratch> scratch) noexcept {
@@ -42,9 +30,9 @@ void keepReaderScratch(std::unique_ptr<ReaderScratch> scratch) noexcept {
   // A read that failed midway leaves its open arrays and objects behind.
   scratch->values.clear();
   scratch->members.clear();
-  Kept& k = kept();
-  const std::lock_guard guard(k.lock);
-  if (k.scratch == nullptr) k.scratch = std::move(scratch);
+  Kept<std::unique_ptr<ReaderScratch>>::with([&](std::unique_ptr<ReaderScratch>& kept) {
+    if (kept == nullptr) kept = std::move(scratch);
+  });
 }
 
 }  // namespace kelo::json_detail

@@ -11,7 +11,7 @@ namespace {
 const std::string& aboutText() {
   static const std::string text = std::string() +
       "\xb3\xcc\xd0\xf2\xa3\xbaKelo\xcd\xf8\xc5\xcc\xcf\xc2\xd4\xd8\xd6\xfa\xca\xd6\r\n" +  // 程序：Kelo网盘下载助手
-      "\xb0\xe6\xb1\xbe\xa3\xba" "1.0\r\n" +                                              // 版本：1.0
+      "\xb0\xe6\xb1\xbe\xa3\xba" + config::kVersion + "\r\n" +                             // 版本：
       "\xd7\xf7\xd5\xdf\xa3\xba" + config::kAuthor + "\r\n" +                             // 作者：
       "\xd6\xf7\xd2\xb3\xa3\xba" + config::kHomePage + "\r\n" +                           // 主页：
       "\r\n" +

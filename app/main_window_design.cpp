@@ -32,6 +32,14 @@ ControlDesign button(ControlId id, ControlId container, int x, int y, std::strin
           .commandTarget = target};
 }
 
+// The program's name and version, as the caption shows them.
+const std::string& mainTitle() {
+  static const std::string title =
+      std::string("Kelo\xcd\xf8\xc5\xcc\xcf\xc2\xd4\xd8\xd6\xfa\xca\xd6 ") +  // Kelo网盘下载助手
+      config::kVersion;
+  return title;
+}
+
 const std::string& homePageLabelText() {
   static const std::string text =
       std::string("\xb7\xc3\xce\xca\xd7\xf7\xd5\xdf\xd6\xf7\xd2\xb3\xa3\xba") +  // 访问作者主页：
@@ -77,7 +85,7 @@ const WindowDesign& mainWindowDesign() {
   };
   static const WindowDesign design{
       .id = WindowId::Main,
-      .title = "Kelo\xcd\xf8\xc5\xcc\xcf\xc2\xd4\xd8\xd6\xfa\xca\xd6 1.0",  // Kelo网盘下载助手 1.0
+      .title = mainTitle(),
       .width = 537, .height = 295, .taskbarButton = true, .controls = controls};
   return design;
 }

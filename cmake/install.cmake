@@ -6,11 +6,8 @@ if(WIN32 OR CMAKE_CROSSCOMPILING OR NOT TARGET kelo)
 endif()
 include(GNUInstallDirs)
 
-# The release. The title in the window designs carries the same version.
-set(KELO_VERSION 1.0)
-set(KELO_RELEASE_DATE 2026-12-12)
-set(KELO_RELEASE_DATE_RFC2822 "Sat, 12 Dec 2026 00:00:00 +0000")  # the same day, for Debian
-string(SUBSTRING "${KELO_RELEASE_DATE}" 0 4 KELO_COPYRIGHT_YEAR)
+# The release: its version and date are the project's (the top CMakeLists.txt).
+set(KELO_VERSION ${PROJECT_VERSION})
 set(KELO_PACKAGE kelo)
 set(KELO_PROGRAM kelo)
 string(TOUPPER "${KELO_PROGRAM}" KELO_PROGRAM_UPPER)
@@ -29,6 +26,15 @@ set(kelo_linux ${CMAKE_SOURCE_DIR}/resources/linux)
 set(kelo_staged ${CMAKE_BINARY_DIR}/linux)
 configure_file(${kelo_linux}/kelo.desktop.in ${kelo_staged}/${KELO_APP_ID}.desktop @ONLY)
 configure_file(${kelo_linux}/kelo.metainfo.xml.in ${kelo_staged}/${KELO_APP_ID}.metainfo.xml @ONLY)
+# The licence's terms as a Debian copyright file carries them: each line indented by one space,
+# an empty line written " .". The notice line above them is the file's Copyright field.
+file(READ ${CMAKE_SOURCE_DIR}/LICENSE kelo_license)
+string(FIND "${kelo_license}" "Permission " kelo_terms_start)
+string(SUBSTRING "${kelo_license}" ${kelo_terms_start} -1 kelo_license)
+string(STRIP "${kelo_license}" kelo_license)
+string(REPLACE "\n\n" "\n.\n" kelo_license "${kelo_license}")
+string(REPLACE "\n" "\n " KELO_LICENSE_PARAGRAPHS " ${kelo_license}")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/LICENSE)
 configure_file(${kelo_linux}/copyright.in ${kelo_staged}/copyright @ONLY)
 configure_file(${kelo_linux}/changelog.in ${kelo_staged}/changelog @ONLY)
 configure_file(${kelo_linux}/kelo.1.in ${kelo_staged}/${KELO_PROGRAM}.1 @ONLY)

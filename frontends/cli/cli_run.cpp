@@ -13,8 +13,6 @@
 namespace kelo::cli {
 namespace {
 
-constexpr std::string_view kVersion = "1.0";
-
 constexpr std::string_view kUsage =
     "usage: kelo-cli [--json | --aria2] ADDRESS...\n"
     "       kelo-cli [--json | --aria2] - < addresses.txt\n"
@@ -181,7 +179,7 @@ int runCli(Options options, Console& console, http::HttpClient& http) {
     return outputDelivered(console) ? kExitAllFound : kExitSomeNotFound;
   }
   if (options.version) {
-    console.writeOut("kelo-cli " + std::string(kVersion) + " (service " +
+    console.writeOut("kelo-cli " + std::string(config::kVersion) + " (service " +
                      std::string(config::kApiHost) + ")\n");
     return outputDelivered(console) ? kExitAllFound : kExitSomeNotFound;
   }

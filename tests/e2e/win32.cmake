@@ -37,7 +37,8 @@ foreach(locale zh_CN.UTF-8 en_US.UTF-8)
       --broken-exe $<TARGET_FILE:kelo_broken_window> ${short_bounds}
       --locale ${locale} --work ${CMAKE_BINARY_DIR}/e2e-${short})
   set_tests_properties(win32_e2e_${short} PROPERTIES LABELS e2e TIMEOUT 900 RUN_SERIAL TRUE
-    RESOURCE_LOCK kelo_standin ENVIRONMENT KELO_STANDIN_PORT=${KELO_STANDIN_PORT})
+    RESOURCE_LOCK kelo_standin
+    ENVIRONMENT "KELO_STANDIN_PORT=${KELO_STANDIN_PORT};KELO_VERSION=${PROJECT_VERSION}")
 endforeach()
 
 # The program on screens of 120 and 144 DPI, each under a Wine prefix of its own (made once).

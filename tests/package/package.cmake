@@ -15,7 +15,7 @@ add_test(NAME package_install
     --record-dir ${CMAKE_CURRENT_BINARY_DIR}/package-requests --timeout 170
     -- ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/check_install.py
       --build ${CMAKE_BINARY_DIR} --app-id ${KELO_APP_ID} --program kelo
-      --title "Kelo网盘下载助手 1.0" --plugins ${CMAKE_BINARY_DIR}/qt-driver)
+      --title "Kelo网盘下载助手 ${PROJECT_VERSION}" --plugins ${CMAKE_BINARY_DIR}/qt-driver)
 set_tests_properties(package_install PROPERTIES LABELS package TIMEOUT 180
   ENVIRONMENT "KELO_STANDIN_PORT=${KELO_STANDIN_PORT}" RESOURCE_LOCK kelo_standin)
 

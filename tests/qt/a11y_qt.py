@@ -201,7 +201,7 @@ class ScreenReaderTest(unittest.TestCase):
 
     def test_about_window_is_a_modal_dialog_with_a_named_banner(self):
         main = self.window(pyatspi.ROLE_FRAME)
-        self.assertEqual(main.name, "Kelo网盘下载助手 1.0")
+        self.assertEqual(main.name, f"Kelo网盘下载助手 {h.VERSION}")
         self.assertNotIn(pyatspi.STATE_MODAL, states(main))
         self.p(f"click {h.BUTTON5}")
         self.p.wait_for_window("AboutWindow")

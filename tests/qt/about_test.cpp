@@ -54,7 +54,8 @@ class AboutTest : public QObject {
       }
       const QString text = qobject_cast<QLabel*>(about.control(About_Label1))->text();
       QCOMPARE(text.split("\r\n").size(), 8);
-      QVERIFY(text.startsWith(QStringLiteral("程序：Kelo网盘下载助手\r\n版本：1.0\r\n作者：")));
+      QVERIFY(text.startsWith(QStringLiteral("程序：Kelo网盘下载助手\r\n版本：") +
+                              QLatin1String(config::kVersion) + QStringLiteral("\r\n作者：")));
       QVERIFY(text.endsWith(QStringLiteral("感谢伟大的祖国，祝祖国生日快乐，繁荣富强！")));
       // Rows as tall as the characters, as in 宋体: the eighth line is drawn in the label's
       // last twelve rows of pixels, and nothing below it.

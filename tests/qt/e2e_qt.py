@@ -83,7 +83,7 @@ class ShippedProgramTest(ProgramTest):
     def test_about_opens_over_the_main_window_and_escape_closes_only_it(self):
         self.p(f"click {h.BUTTON5}")
         self.p.wait_for_window("AboutWindow")
-        self.assertEqual(self.p.text("202").split("\r\n")[1], "版本：1.0")
+        self.assertEqual(self.p.text("202").split("\r\n")[1], f"版本：{h.VERSION}")
         self.p(f"key AboutWindow {h.KEY_ESCAPE} 0")
         self.p.wait_for_window("AboutWindow", present=False)
         self.assertEqual(self.p.windows(), ["MainWindow"])

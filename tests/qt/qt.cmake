@@ -19,7 +19,7 @@ function(kelo_qt_test name source)
 endfunction()
 
 set(kelo_qt_env QT_QPA_PLATFORM=offscreen QTEST_FUNCTION_TIMEOUT=120000
-  KELO_STANDIN_PORT=${KELO_STANDIN_PORT})
+  KELO_STANDIN_PORT=${KELO_STANDIN_PORT} KELO_VERSION=${PROJECT_VERSION})
 
 kelo_qt_test(qt_window_tests window_test.cpp)
 add_test(NAME qt_window_tests COMMAND qt_window_tests)
@@ -85,7 +85,8 @@ if(KELO_SYSTEM_PYTHON AND KELO_DBUS_RUN_SESSION)
     COMMAND ${KELO_SYSTEM_PYTHON} ${CMAKE_CURRENT_LIST_DIR}/a11y_qt.py
       --program $<TARGET_FILE:kelo> --plugins ${CMAKE_BINARY_DIR}/qt-driver
       --home-page ${KELO_HOME_PAGE})
-  set_tests_properties(qt_screen_reader PROPERTIES LABELS qt TIMEOUT 300)
+  set_tests_properties(qt_screen_reader PROPERTIES LABELS qt TIMEOUT 300
+    ENVIRONMENT KELO_VERSION=${PROJECT_VERSION})
 else()
   message(WARNING "python3 in /usr/bin or dbus-run-session missing: qt_screen_reader not run")
 endif()

@@ -14,6 +14,8 @@ LABEL3, EDIT3, BUTTON3 = "109", "110", "111"
 LABEL4, EDIT4, BUTTON4 = "112", "113", "114"
 LABEL6, EDIT6, BUTTON5, LABEL7 = "115", "116", "117", "118"
 KEY_ESCAPE, KEY_TAB = 0x01000000, 0x01000001
+# The project version the build was made with, which ctest passes on.
+VERSION = os.environ.get("KELO_VERSION", "(KELO_VERSION not set)")
 
 
 def hex_text(text: str) -> str:

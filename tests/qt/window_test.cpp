@@ -10,6 +10,7 @@
 
 #include <algorithm>
 
+#include "app/build_config.h"
 #include "app/commands.h"
 #include "app/shown_text.h"
 #include "frontends/qt/controls.h"
@@ -41,7 +42,7 @@ class WindowTest : public QObject {
     QCOMPARE(w.frameGeometry().topLeft(),
              screen.topLeft() + QPoint((screen.width() - 537) / 2, (screen.height() - 295) / 2));
     QCOMPARE(w.minimumSize(), w.maximumSize());
-    QCOMPARE(w.windowTitle(), QStringLiteral("Kelo网盘下载助手 1.0"));
+    QCOMPARE(w.windowTitle(), QStringLiteral("Kelo网盘下载助手 ") + QLatin1String(config::kVersion));
     QVERIFY(!(w.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
     QVERIFY(w.windowFlags() & Qt::WindowCloseButtonHint);
     QCOMPARE(w.windowType(), Qt::Window);

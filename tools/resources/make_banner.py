@@ -5,8 +5,10 @@ The picture is a rounded card; the four corners outside it use the one transpare
 table entry, coloured like the classic button face, so the card looks rounded whether a viewer
 draws the picture opaque (as the About window does) or honours the transparency."""
 
+import re
 import subprocess
 import sys
+from pathlib import Path
 
 import eye
 import imagefiles
@@ -16,7 +18,9 @@ CORNER_RADIUS = 12
 TRANSPARENT_INDEX = 255
 TRANSPARENT_COLOUR = (240, 240, 240)
 TITLE = "Kelo网盘下载助手"
-VERSION = "1.0"
+# The project version, as the top CMakeLists.txt defines it.
+VERSION = re.search(r"project\(kelo VERSION ([0-9.]+)",
+                    (Path(__file__).resolve().parents[2] / "CMakeLists.txt").read_text()).group(1)
 TEXT_BLUE = "#0b4fb0"
 
 

@@ -115,7 +115,7 @@ class WindowTests(ProgramTest):
         left, top, right, bottom = self.d.ints("rect main")
         self.assertEqual((right - left, bottom - top), (537, 295))
         self.assertEqual((left, top), ((sw - 537) // 2, (sh - 295) // 2))
-        self.assertEqual(self.d("title main"), gbk("Kelo网盘下载助手 1.0"))
+        self.assertEqual(self.d("title main"), gbk(harness.TITLE))
         style, exstyle = (int(x, 16) for x in self.d("style main").split())
         WS_THICKFRAME, WS_MINIMIZEBOX, WS_MAXIMIZEBOX, WS_SYSMENU = 0x40000, 0x20000, 0x10000, 0x80000
         self.assertEqual(style & (WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX), 0)
@@ -426,7 +426,7 @@ class AboutTests(ProgramTest):
         lines = bytes.fromhex(self.text(ABOUT_LABEL1)).decode("gbk").split("\r\n")
         self.assertEqual(len(lines), 8)
         self.assertEqual(lines[0], "程序：Kelo网盘下载助手")
-        self.assertEqual(lines[1], "版本：1.0")
+        self.assertEqual(lines[1], f"版本：{harness.VERSION}")
         self.assertTrue(lines[2].startswith("作者：") and len(lines[2]) > 3)
         self.assertTrue(lines[3].startswith("主页：http://"))
         self.assertEqual((lines[4], lines[6]), ("", ""))
@@ -481,7 +481,7 @@ class CaptionFontTests(unittest.TestCase):
         # under any display language. A private-use character, which no font has, shows that
         # the check sees the missing-glyph box.
         d = ENV["driver"]
-        for title in ("Kelo网盘下载助手 1.0", "关于"):
+        for title in (harness.TITLE, "关于"):
             self.assertEqual(d(f"caption-missing {gbk(title)}"), "0", title)
         self.assertEqual(d(f"caption-missing {chr(0xE000).encode('gb18030').hex()}"), "1")
 
@@ -523,7 +523,7 @@ class AccessibilityTests(ProgramTest):
                 self.assertEqual((got_name, got_role), (name, role))
                 self.assertEqual(state & self.STATE_READONLY, read_only)
         # The window itself stays the program's client area, not a dialog.
-        self.assertEqual(self.acc("main")[:2], ("Kelo网盘下载助手 1.0", self.ROLE_CLIENT))
+        self.assertEqual(self.acc("main")[:2], (harness.TITLE, self.ROLE_CLIENT))
 
     def test_read_only_boxes_refuse_a_value_the_address_box_takes_one(self):
         for box in (EDIT2, EDIT3, EDIT4, EDIT6):

@@ -16,6 +16,9 @@ ROOT = Path(__file__).resolve().parents[3]
 STANDIN = ROOT / "tools" / "standin"
 # The port of the build's API host, which ctest passes on.
 PORT = int(os.environ.get("KELO_STANDIN_PORT", "47161"))
+# The project version the build was made with, which ctest passes on.
+VERSION = os.environ.get("KELO_VERSION", "(KELO_VERSION not set)")
+TITLE = f"Kelo网盘下载助手 {VERSION}"
 
 
 def gbk(text: str) -> str:

@@ -1,0 +1,45 @@
+#!/usr/bin/env python3
+"""Makes the release the other release tests check: scripts/release of this source into WORK/dist
+with build trees under WORK/build, at the time of the source's commit (written to WORK/epoch),
+for the API host of the build under test (so that its programs ask the tests' stand-in).
+
+usage: make_release.py --source DIR --work DIR --api-host HOST[:PORT]"""
+
+import argparse
+import os
+import subprocess
+import sys
+import time
+from pathlib import Path
+
+
+def commit_time(source: Path) -> str:
+    result = subprocess.run(["git", "-C", str(source), "log", "-1", "--format=%ct"],
+                            capture_output=True, text=True)
+    if result.returncode == 0 and result.stdout.strip():
+        return result.stdout.strip()
+    return os.environ.get("SOURCE_DATE_EPOCH", "1765497600")
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--source", type=Path, required=True)
+    parser.add_argument("--work", type=Path, required=True)
+    parser.add_argument("--api-host", required=True)
+    args = parser.parse_args()
+
+    args.work.mkdir(parents=True, exist_ok=True)
+    epoch = commit_time(args.source)
+    (args.work / "epoch").write_text(epoch + "\n")
+    env = dict(os.environ, SOURCE_DATE_EPOCH=epoch, KELO_API_HOST=args.api_host)
+    for name in ("KELO_SIGN_PFX", "KELO_SIGN_PASSWORD_FILE"):
+        env.pop(name, None)
+    started = time.monotonic()
+    result = subprocess.run([str(args.source / "scripts/release"), "--out", str(args.work / "dist"),
+                             "--builds", str(args.work / "build/release")], env=env)
+    print(f"scripts/release: {time.monotonic() - started:.0f} s")
+    sys.exit(result.returncode)
+
+
+if __name__ == "__main__":
+    main()

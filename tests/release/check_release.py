@@ -56,10 +56,11 @@ class ReleaseTest(unittest.TestCase):
             infos = archive.infolist()
             self.assertEqual([i.filename for i in infos], sorted(self.built))
             stamp = time.gmtime(max(ARGS.epoch, 315532800))[:6]
+            stamp = (*stamp[:5], stamp[5] // 2 * 2)  # a zip's times are in steps of 2 s
             for info in infos:
                 self.assertEqual(archive.read(info), self.built[info.filename], info.filename)
                 self.assertEqual(info.date_time, stamp, info.filename)
-                self.assertEqual(info.external_attr, 0, info.filename)
+                self.assertEqual((info.create_system, info.external_attr), (0, 0x20), info.filename)
 
     def test_readme_and_licence_read_right_in_notepad(self):
         readme = self.built["README.txt"]

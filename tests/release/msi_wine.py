@@ -97,7 +97,7 @@ class MsiTest(unittest.TestCase):
         self.msiexec("/x", str(self.msi))
 
     def test_installs_runs_and_uninstalls_without_a_trace(self):
-        self.assertEqual(self.msiexec("/x", str(self.msi)), 0)  # nothing left of an earlier run
+        self.msiexec("/x", str(self.msi))  # nothing left of an earlier run
         self.assertEqual(self.msiexec("/i", str(self.msi)), 0)
         files = {p.name: p.read_bytes() for p in self.program_dir.iterdir()}
         self.assertEqual(sorted(files), ["LICENSE.txt", "README.txt", "kelo-cli.exe", "kelo.exe"])

@@ -3,7 +3,7 @@
 # again elsewhere to compare the bytes, and signed with a throw-away certificate.
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 set(kelo_release_work ${CMAKE_BINARY_DIR}/release-test)
-set(kelo_release_scripts ${CMAKE_CURRENT_LIST_DIR}/release)
+set(kelo_release_scripts ${CMAKE_CURRENT_LIST_DIR})
 
 add_test(NAME release_build
   COMMAND ${Python3_EXECUTABLE} ${kelo_release_scripts}/make_release.py

@@ -40,9 +40,9 @@ class SigningTest(unittest.TestCase):
         password.write_text("throw-away\n")
         for command in (
                 ["openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", key,
-                 "-out", cert, "-days", "2", "-subj", "/CN=Kelo test signing",
+                 "-out", cls.cert, "-days", "2", "-subj", "/CN=Kelo test signing",
                  "-addext", "extendedKeyUsage=codeSigning"],
-                ["openssl", "pkcs12", "-export", "-out", pfx, "-inkey", key, "-in", cert,
+                ["openssl", "pkcs12", "-export", "-out", pfx, "-inkey", key, "-in", cls.cert,
                  "-passout", f"file:{password}"]):
             result = run(command)
             assert result.returncode == 0, result.stderr
@@ -74,10 +74,14 @@ class SigningTest(unittest.TestCase):
         display = harness.Display()
         wine = harness.Wine(ARGS.work / "wineprefix", "zh_CN.UTF-8", display.name)
         try:
-            result = wine.run([self.signed["kelo-cli.exe"], "--version"], capture_output=True,
-                              text=True, timeout=120)
-            self.assertEqual(result.returncode, 0, result.stderr)
-            self.assertTrue(result.stdout.startswith(f"kelo-cli {ARGS.version} ("), result.stdout)
+            # Into a file, not a pipe: the Wine services this run may start keep what it inherits.
+            out = self.dir / "version.out"
+            with out.open("w") as stdout:
+                result = wine.run([self.signed["kelo-cli.exe"], "--version"], stdout=stdout,
+                                  stderr=subprocess.DEVNULL, timeout=120)
+            self.assertEqual(result.returncode, 0)
+            answer = out.read_text()
+            self.assertTrue(answer.startswith(f"kelo-cli {ARGS.version} ("), answer)
         finally:
             wine.stop()
             display.close()

@@ -12,6 +12,8 @@ import zipfile
 from pathlib import Path
 
 ZIP_EPOCH = 315532800  # 1980-01-01 00:00:00 UTC
+# A plain file as Windows marks it; zipfile would put Unix permissions in an attribute left 0.
+FILE_ATTRIBUTE_ARCHIVE = 0x20
 
 
 def main():
@@ -30,7 +32,7 @@ def main():
             info = zipfile.ZipInfo(path.name, date_time=stamp)
             info.compress_type = zipfile.ZIP_DEFLATED
             info.create_system = 0  # MS-DOS: no Unix owner or mode
-            info.external_attr = 0
+            info.external_attr = FILE_ATTRIBUTE_ARCHIVE
             archive.writestr(info, path.read_bytes(), compresslevel=9)
 
 

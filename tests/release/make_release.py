@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Makes the release the other release tests check: scripts/release of this source into WORK/dist
 with build trees under WORK/build, at the time of the source's commit (written to WORK/epoch),
-for the API host of the build under test (so that its programs ask the tests' stand-in).
+for the API host of the build under test (so that its programs ask the tests' stand-in), with
+objects from ccache where it has them.
 
 usage: make_release.py --source DIR --work DIR --api-host HOST[:PORT]"""
 
@@ -31,7 +32,9 @@ def main():
     args.work.mkdir(parents=True, exist_ok=True)
     epoch = commit_time(args.source)
     (args.work / "epoch").write_text(epoch + "\n")
-    env = dict(os.environ, SOURCE_DATE_EPOCH=epoch, KELO_API_HOST=args.api_host)
+    # Objects from ccache where it has them: release_reproducible compiles its release afresh.
+    env = dict(os.environ, SOURCE_DATE_EPOCH=epoch, KELO_API_HOST=args.api_host,
+               KELO_RELEASE_CCACHE="1")
     for name in ("KELO_SIGN_PFX", "KELO_SIGN_PASSWORD_FILE"):
         env.pop(name, None)
     started = time.monotonic()

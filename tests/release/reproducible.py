@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Builds the release a second time, from a copy of the source in another directory (so in other
-build trees), at the same time, and compares every file of the two releases and the programs
+build trees), at the same time, compiling every object afresh, and compares every file of the two releases and the programs
 byte for byte. The copy's build trees are kept for the next run.
 
 usage: reproducible.py --source DIR --work DIR --api-host HOST   (WORK as make_release.py left it)"""
@@ -44,7 +44,7 @@ def main():
     copy_source(args.source, checkout)
     epoch = (first / "epoch").read_text().strip()
     env = dict(os.environ, SOURCE_DATE_EPOCH=epoch, KELO_API_HOST=args.api_host)
-    for name in ("KELO_SIGN_PFX", "KELO_SIGN_PASSWORD_FILE"):
+    for name in ("KELO_SIGN_PFX", "KELO_SIGN_PASSWORD_FILE", "KELO_RELEASE_CCACHE"):
         env.pop(name, None)
     subprocess.run([str(checkout / "scripts/release"), "--out", str(second / "dist"),
                     "--builds", str(checkout / "build/release")], env=env, check=True)

@@ -32,12 +32,13 @@ def wait_for_port(port: int):
 
 
 class CountingProxy:
-    """Forwards each connection to aria2 and counts them: kelo-cli makes one per call."""
+    """Forwards each connection to aria2 and notes it: kelo-cli makes one per call. For each
+    call, the bytes sent and how long it took from the connection to aria2's last byte."""
 
     def __init__(self, port: int, target: int):
         self.server = socket.create_server(("127.0.0.1", port))
         self.target = target
-        self.connections = 0
+        self.calls = []  # [sent bytes, start, time of the last byte back]
         threading.Thread(target=self.serve, daemon=True).start()
 
     def serve(self):
@@ -46,16 +47,23 @@ class CountingProxy:
                 client, _ = self.server.accept()
             except OSError:
                 return
-            self.connections += 1
+            call = [0, time.monotonic(), time.monotonic()]
+            self.calls.append(call)
             upstream = socket.create_connection(("127.0.0.1", self.target))
-            for source, sink in ((client, upstream), (upstream, client)):
-                threading.Thread(target=self.pipe, args=(source, sink), daemon=True).start()
+            threading.Thread(target=self.pipe, args=(client, upstream, call, 0),
+                             daemon=True).start()
+            threading.Thread(target=self.pipe, args=(upstream, client, call, 2),
+                             daemon=True).start()
 
     @staticmethod
-    def pipe(source, sink):
+    def pipe(source, sink, call, slot):
         try:
             while chunk := source.recv(65536):
                 sink.sendall(chunk)
+                if slot == 0:
+                    call[0] += len(chunk)
+                else:
+                    call[2] = time.monotonic()
         except OSError:
             pass
         finally:
@@ -118,9 +126,12 @@ def main():
             aria2.wait()
 
     print(f"{args.count} shares, median of {args.runs} runs")
-    print(f"  kelo-cli --json -            {statistics.median(analyses):.3f} s (the analyses alone)")
+    print(f"  kelo-cli --json -            {statistics.median(analyses):.3f} s "
+          "(the analyses alone)")
     print(f"  kelo-cli --rpc ... --json -  {statistics.median(added):.3f} s (analyses, then added)")
-    print(f"  RPC calls: {proxy.connections} (one aria2.getVersion, then system.multicall)")
+    print(f"  RPC calls: {len(proxy.calls)} (one aria2.getVersion, then system.multicall)")
+    for sent, start, end in proxy.calls:
+        print(f"    {sent:8d} bytes sent, answered in {end - start:.3f} s")
 
 
 if __name__ == "__main__":

@@ -52,9 +52,9 @@ Value layOut(Arena& arena, const JsonNode& node, int level) {
   if (object.size() > kMaxSize) return Value::makeLiteral(Kind::Failed);
   auto* members = static_cast<Member*>(arena.allocate(sizeof(Member) * object.size()));
   for (std::size_t i = 0; i < object.size(); ++i) {
-    if (object[i].first.size() > kMaxSize) return Value::makeLiteral(Kind::Failed);
-    const char* key = copyBytes(arena, object[i].first);
-    const Value value = layOut(arena, object[i].second, level + 1);
+    if (object[i].key.size() > kMaxSize) return Value::makeLiteral(Kind::Failed);
+    const char* key = copyBytes(arena, object[i].key);
+    const Value value = layOut(arena, object[i].value, level + 1);
     if (value.kind == Kind::Failed) return value;
     std::construct_at(&members[i], Member{key, value});
   }

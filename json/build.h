@@ -3,7 +3,6 @@
 
 #include <cstdint>
 #include <string>
-#include <utility>
 #include <variant>
 #include <vector>
 
@@ -11,13 +10,22 @@
 
 namespace kelo {
 
+struct JsonMember;
+
 // One value to be written: a string (Text bytes, as every string of a document), an integer, an
 // array or an object with its members in order. Owned by value, so a message is built up in
 // ordinary code and thrown away whole.
 struct JsonNode {
   using Array = std::vector<JsonNode>;
-  using Object = std::vector<std::pair<std::string, JsonNode>>;
+  // A vector of a type declared here, not of a pair: a pair holding the node would have to be
+  // complete before the node is.
+  using Object = std::vector<JsonMember>;
   std::variant<Text, std::int64_t, Array, Object> value;
+};
+
+struct JsonMember {
+  std::string key;
+  JsonNode value;
 };
 
 // The written form of `node`, as jsonToText writes a value read: a space inside brackets and

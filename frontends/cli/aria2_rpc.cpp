@@ -155,7 +155,8 @@ Aria2Version Aria2Rpc::checkVersion() {
   const Answer answer = call(callText("aria2.getVersion", withToken({})));
   if (!answer.failure.empty()) return {std::nullopt, answer.failure};
   if (answer.error.exists()) {
-    if (answer.error.member("message").string() == std::optional<std::string_view>("Unauthorized")) {
+    const std::optional<std::string_view> message = answer.error.member("message").string();
+    if (message == std::optional<std::string_view>("Unauthorized")) {
       if (!secret_) {
         return {std::nullopt, "aria2 at " + url_ +
                                   " wants a secret (it runs with --rpc-secret): set " +
@@ -180,8 +181,8 @@ std::vector<Aria2Added> Aria2Rpc::addAll(const std::vector<Aria2Entry>& entries,
     JsonNode::Array uris;
     for (const std::string& uri : entry.uris) uris.push_back(stringNode(uri));
     JsonNode::Object options;
-    if (entry.out) options.emplace_back("out", stringNode(*entry.out));
-    for (const auto& [name, value] : options_) options.emplace_back(name, stringNode(value));
+    if (entry.out) options.push_back({"out", stringNode(*entry.out)});
+    for (const auto& [name, value] : options_) options.push_back({name, stringNode(value)});
     JsonNode shareCall{JsonNode::Object{
         {"methodName", stringNode("aria2.addUri")},
         {"params", JsonNode{withToken({JsonNode{std::move(uris)}, JsonNode{std::move(options)}})}},
@@ -200,8 +201,10 @@ std::vector<Aria2Added> Aria2Rpc::addAll(const std::vector<Aria2Entry>& entries,
          end < shareCalls.size() && size + sizes[end] <= kMaxRpcRequestBytes; ++end) {
       size += sizes[end];
     }
-    JsonNode::Array batch(std::make_move_iterator(shareCalls.begin() + static_cast<std::ptrdiff_t>(first)),
-                          std::make_move_iterator(shareCalls.begin() + static_cast<std::ptrdiff_t>(end)));
+    const auto at = [&shareCalls](size_t index) {
+      return std::make_move_iterator(shareCalls.begin() + static_cast<std::ptrdiff_t>(index));
+    };
+    JsonNode::Array batch(at(first), at(end));
     const Answer answer = call(callText("system.multicall", {JsonNode{std::move(batch)}}));
     std::string failure = answer.failure;
     if (failure.empty() && answer.error.exists()) {

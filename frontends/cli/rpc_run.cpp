@@ -38,7 +38,8 @@ Share analysed(ConsoleSeam& seam, InputAddress address) {
 
 // What one share writes: a line on standard output, or for plain output a note on standard
 // error when it was not added.
-void writeShare(Console& console, OutputFormat format, const Share& share, const Aria2Added& added) {
+void writeShare(Console& console, OutputFormat format, const Share& share,
+                const Aria2Added& added) {
   const std::string name = share.entry && share.entry->out ? *share.entry->out : std::string();
   if (format == OutputFormat::Json) {
     std::string line = "{\"address\":" + jsonString(share.address.shown);

@@ -190,21 +190,13 @@ def main():
     ARGS, rest = parser.parse_known_args()
     # A prefix of its own, made once: what an install leaves behind cannot reach other tests.
     ARGS.prefix = ARGS.work / "wineprefix"
-    display = harness.Display()
-    ENV["display"] = display.name
-    ENV["standin"] = harness.Standin(ARGS.work / "requests")
-    ENV["wine"] = harness.Wine(ARGS.prefix, "zh_CN.UTF-8", display.name)
-    # No desktop entries for the shortcut in the user's home.
-    ENV["wine"].env["WINEDLLOVERRIDES"] += ";winemenubuilder.exe=d"
-    ENV["driver"] = harness.Driver(ENV["wine"], ARGS.driver)
-    try:
-        result = unittest.main(argv=[sys.argv[0], "-v", *rest], exit=False).result
-    finally:
-        ENV["driver"].close()
-        ENV["wine"].stop()
-        ENV["standin"].stop()
-        display.close()
-    sys.exit(0 if result.wasSuccessful() else 1)
+
+    def prepare(env):
+        # No desktop entries for the shortcut in the user's home.
+        env["wine"].env["WINEDLLOVERRIDES"] += ";winemenubuilder.exe=d"
+    sys.exit(harness.run_session(ENV, rest, prefix=ARGS.prefix, locale="zh_CN.UTF-8",
+                                 driver_exe=ARGS.driver, record_dir=ARGS.work / "requests",
+                                 prepare=prepare))
 
 
 if __name__ == "__main__":

@@ -586,20 +586,12 @@ def main():
     ARGS, rest = parser.parse_known_args()
     ARGS.work.mkdir(parents=True, exist_ok=True)
     prefix = ARGS.prefix or Path(os.environ.get("WINEPREFIX") or ARGS.work.parent / "wineprefix")
-    display = harness.Display()
-    ENV["display"] = display.name
-    ENV["standin"] = harness.Standin(ARGS.work / "requests")
-    ENV["wine"] = harness.Wine(prefix, ARGS.locale, display.name)
-    ENV["browser_log"] = ENV["wine"].record_browser(ARGS.work)
-    ENV["driver"] = harness.Driver(ENV["wine"], ARGS.driver)
-    try:
-        result = unittest.main(argv=[sys.argv[0], "-v", *rest], exit=False).result
-    finally:
-        ENV["driver"].close()
-        ENV["wine"].stop()
-        ENV["standin"].stop()
-        display.close()
-    sys.exit(0 if result.wasSuccessful() else 1)
+
+    def prepare(env):
+        env["browser_log"] = env["wine"].record_browser(ARGS.work)
+    sys.exit(harness.run_session(ENV, rest, prefix=prefix, locale=ARGS.locale,
+                                 driver_exe=ARGS.driver, record_dir=ARGS.work / "requests",
+                                 prepare=prepare))
 
 
 if __name__ == "__main__":

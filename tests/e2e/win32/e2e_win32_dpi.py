@@ -226,18 +226,9 @@ def main():
     parser.add_argument("--work", type=Path, required=True)
     ARGS, rest = parser.parse_known_args()
     ARGS.work.mkdir(parents=True, exist_ok=True)
-    display = harness.Display()
-    ENV["display"] = display.name
     # A prefix of its own: the DPI is the whole Wine session's.
-    ENV["wine"] = harness.Wine(ARGS.work / "prefix", ARGS.locale, display.name, ARGS.dpi)
-    ENV["driver"] = harness.Driver(ENV["wine"], ARGS.driver)
-    try:
-        result = unittest.main(argv=[sys.argv[0], "-v", *rest], exit=False).result
-    finally:
-        ENV["driver"].close()
-        ENV["wine"].stop()
-        display.close()
-    sys.exit(0 if result.wasSuccessful() else 1)
+    sys.exit(harness.run_session(ENV, rest, prefix=ARGS.work / "prefix", locale=ARGS.locale,
+                                 driver_exe=ARGS.driver, dpi=ARGS.dpi))
 
 
 if __name__ == "__main__":

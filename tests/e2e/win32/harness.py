@@ -10,6 +10,7 @@ import signal
 import subprocess
 import sys
 import time
+import unittest
 from pathlib import Path
 
 ROOT = Path(__file__).resolve().parents[3]
@@ -166,3 +167,26 @@ def pixel(png: Path, x: int, y: int) -> tuple:
                          capture_output=True, text=True, check=True).stdout
     rgb = out.splitlines()[-1].split("(")[1].split(")")[0]
     return tuple(int(float(v)) for v in rgb.split(",")[:3])
+
+
+def run_session(env: dict, test_args: list, *, prefix: Path, locale: str, driver_exe: Path,
+                dpi: int = 96, record_dir: Path = None, prepare=None) -> int:
+    """Runs the calling script's tests (unittest, with test_args) inside one session: the display,
+    the stand-in (when given a record directory), Wine and the driver, put into env under those
+    names and stopped at the end. prepare(env) runs before the driver starts. The exit status."""
+    display = Display()
+    env["display"] = display.name
+    standin = env["standin"] = Standin(record_dir) if record_dir else None
+    env["wine"] = Wine(prefix, locale, display.name, dpi)
+    if prepare:
+        prepare(env)
+    env["driver"] = Driver(env["wine"], driver_exe)
+    try:
+        result = unittest.main(argv=[sys.argv[0], "-v", *test_args], exit=False).result
+    finally:
+        env["driver"].close()
+        env["wine"].stop()
+        if standin:
+            standin.stop()
+        display.close()
+    return 0 if result.wasSuccessful() else 1

@@ -13,22 +13,16 @@ import socket
 import statistics
 import subprocess
 import tempfile
+import sys
 import threading
 import time
 from pathlib import Path
 
+sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "tests" / "cli"))
+sys.dont_write_bytecode = True
+from e2e_rpc import wait_for_port  # noqa: E402
+
 SECRET = "bench-secret"
-
-
-def wait_for_port(port: int):
-    end = time.monotonic() + 30
-    while time.monotonic() < end:
-        try:
-            with socket.create_connection(("127.0.0.1", port), timeout=1):
-                return
-        except OSError:
-            time.sleep(0.1)
-    raise SystemExit(f"nothing listens on port {port}")
 
 
 class CountingProxy:

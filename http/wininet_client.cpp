@@ -372,6 +372,22 @@ Result withinDeadline(const Deadline& deadline, const Work& work, Result givenUp
   return std::move(job->result);
 }
 
+// One request in `session` within the whole-request bound: `work(session, bounds, deadline,
+// handles)` on its thread, `failed` when there is no session, `givenUp` when the deadline ends it.
+template <typename Result, typename Work>
+Result requestInSession(HINTERNET session, const RequestBounds& bounds, const Work& work,
+                        Result failed, Result givenUp) {
+  if (!session) return failed;
+  const Deadline deadline(bounds.whole);
+  setWaits(session, bounds, deadline);
+  return withinDeadline(
+      deadline,
+      [session, bounds, deadline, work](OpenHandles& handles) {
+        return work(session, bounds, deadline, handles);
+      },
+      std::move(givenUp));
+}
+
 }  // namespace
 
 struct HttpClient::Context {
@@ -393,37 +409,26 @@ HttpClient::~HttpClient() = default;
 ByteBuffer HttpClient::get(std::string_view url) {
   std::optional<RequestTarget> target = parseRequestUrl(url);
   if (!target) return {};
-  const Deadline deadline(bounds_.whole);
-
-  HINTERNET session = context_->open();
-  if (!session) return {};
-  setWaits(session, bounds_, deadline);
-
-  const RequestBounds bounds = bounds_;
-  return withinDeadline(
-      deadline,
-      [session, target = std::move(*target), bounds, deadline](OpenHandles& handles) {
+  return requestInSession(
+      context_->open(), bounds_,
+      [target = std::move(*target)](HINTERNET session, const RequestBounds& bounds,
+                                    const Deadline& deadline, OpenHandles& handles) {
         return runRequest(session, target, bounds, deadline, handles);
       },
-      ByteBuffer());
+      ByteBuffer(), ByteBuffer());
 }
 
 PostReply HttpClient::post(std::string_view url, std::string_view jsonBody, size_t replyCap) {
   const std::optional<RequestTarget> target = parseRequestUrl(url);
   if (!target || jsonBody.size() > std::numeric_limits<DWORD>::max()) return {};
-  const Deadline deadline(bounds_.whole);
-  HINTERNET session = context_->open();
-  if (!session) return {};
-  setWaits(session, bounds_, deadline);
-
-  const RequestBounds bounds = bounds_;
-  return withinDeadline(
-      deadline,
-      [session, target = *target, body = std::string(jsonBody), bounds, deadline,
-       replyCap](OpenHandles& handles) {
+  return requestInSession(
+      context_->open(), bounds_,
+      [target = *target, body = std::string(jsonBody), replyCap](
+          HINTERNET session, const RequestBounds& bounds, const Deadline& deadline,
+          OpenHandles& handles) {
         return runPost(session, target, body, bounds, deadline, replyCap, handles);
       },
-      PostReply{PostOutcome::TimedOut, 0, {}});
+      PostReply(), PostReply{PostOutcome::TimedOut, 0, {}});
 }
 
 }  // namespace kelo::http

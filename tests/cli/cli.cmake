@@ -34,36 +34,28 @@ set(kelo_cli_e2e_args --program $<TARGET_FILE:kelo-cli>
 if(CMAKE_CROSSCOMPILING)
   list(APPEND kelo_cli_e2e_args --wine)
 endif()
-add_test(NAME cli_e2e
-  COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/qt/with_standin.py
-    --record-dir ${CMAKE_CURRENT_BINARY_DIR}/cli-requests --timeout 600
-    -- ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/e2e_cli.py ${kelo_cli_e2e_args})
-set_tests_properties(cli_e2e PROPERTIES LABELS e2e TIMEOUT 700 RESOURCE_LOCK kelo_standin
-  ENVIRONMENT KELO_STANDIN_PORT=${KELO_STANDIN_PORT})
-if(CMAKE_CROSSCOMPILING)
-  # It restarts the wineserver, which the other tests under Wine share.
-  set_tests_properties(cli_e2e PROPERTIES RUN_SERIAL TRUE)
-endif()
+# kelo_cli_e2e(<test> <script> <record folder> <seconds>): one end-to-end script of tests/cli
+# against the program, with the stand-in running. Under Wine it restarts the wineserver, which the
+# other tests under Wine share.
+function(kelo_cli_e2e name script records seconds)
+  add_test(NAME ${name}
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/qt/with_standin.py
+      --record-dir ${CMAKE_CURRENT_BINARY_DIR}/${records} --timeout ${seconds}
+      -- ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/${script} ${kelo_cli_e2e_args})
+  math(EXPR ctest_seconds "${seconds} + 100")
+  set_tests_properties(${name} PROPERTIES LABELS e2e TIMEOUT ${ctest_seconds}
+    RESOURCE_LOCK kelo_standin ENVIRONMENT KELO_STANDIN_PORT=${KELO_STANDIN_PORT})
+  if(CMAKE_CROSSCOMPILING)
+    set_tests_properties(${name} PROPERTIES RUN_SERIAL TRUE)
+  endif()
+endfunction()
 
+kelo_cli_e2e(cli_e2e e2e_cli.py cli-requests 600)
 # kelo-cli --rpc against a real aria2c, servers that are not aria2, and a scripted JSON-RPC
-# server; the program with the short bounds meets a server that never answers.
+# server, on 127.0.0.1:47250-47256 (KELO_RPC_TEST_PORT sets the first).
 find_program(KELO_ARIA2C aria2c)
 if(KELO_ARIA2C)
-  set(kelo_rpc_e2e_args --program $<TARGET_FILE:kelo-cli>
-    --short-bounds-program $<TARGET_FILE:kelo-cli-short-bounds>)
-  if(CMAKE_CROSSCOMPILING)
-    list(APPEND kelo_rpc_e2e_args --wine)
-  endif()
-  add_test(NAME cli_rpc_e2e
-    COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/qt/with_standin.py
-      --record-dir ${CMAKE_CURRENT_BINARY_DIR}/rpc-requests --timeout 900
-      -- ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/e2e_rpc.py ${kelo_rpc_e2e_args})
-  # The aria2c and the servers of the test listen on 127.0.0.1:47250-47256 (KELO_RPC_TEST_PORT).
-  set_tests_properties(cli_rpc_e2e PROPERTIES LABELS e2e TIMEOUT 1000
-    RESOURCE_LOCK "kelo_standin;kelo_rpc_ports" ENVIRONMENT KELO_STANDIN_PORT=${KELO_STANDIN_PORT})
-  if(CMAKE_CROSSCOMPILING)
-    set_tests_properties(cli_rpc_e2e PROPERTIES RUN_SERIAL TRUE)
-  endif()
+  kelo_cli_e2e(cli_rpc_e2e e2e_rpc.py rpc-requests 900)
 endif()
 
 if(CMAKE_CROSSCOMPILING)

@@ -87,7 +87,7 @@ def environment() -> dict:
     return env
 
 
-def run(*args, stdin: bytes = b"", program=None):
+def run(*args, stdin: bytes = b"", program=None, env=None):
     # Files, not pipes, take the output: the helper processes Wine starts beside the program
     # inherit its handles and outlive it, so a pipe would not end with the program.
     with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err, \
@@ -95,7 +95,7 @@ def run(*args, stdin: bytes = b"", program=None):
         given.write(stdin)
         given.seek(0)
         done = subprocess.run(command(args, program), stdin=given, stdout=out, stderr=err,
-                              env=environment(), timeout=120)
+                              env=env or environment(), timeout=120)
         out.seek(0)
         err.seek(0)
         return done.returncode, out.read().decode("utf-8"), err.read().decode("utf-8", "replace")
@@ -563,6 +563,8 @@ def main():
                        stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                        stderr=subprocess.DEVNULL, timeout=120)
     try:
+        # The tests of the module run as the script: this one, or tests/cli/e2e_rpc.py, which
+        # runs through this harness.
         unittest.main(argv=[sys.argv[0], "-v", *rest])
     finally:
         if ARGS.wine:

@@ -9,7 +9,6 @@ Needs the stand-in on the port of the build's API host and its record directory 
 KELO_QT_RECORD_DIR: run it through tests/qt/with_standin.py. Listens on 127.0.0.1, seven ports from
 KELO_RPC_TEST_PORT (47250)."""
 
-import argparse
 import json
 import os
 import queue
@@ -27,6 +26,7 @@ from pathlib import Path
 ROOT = Path(__file__).resolve().parents[2]
 sys.path.insert(0, str(ROOT / "tools" / "standin"))
 sys.dont_write_bytecode = True
+import e2e_cli as cli  # noqa: E402  (the harness of kelo-cli's other end-to-end tests)
 import replies  # noqa: E402
 
 STANDIN_PORT = os.environ.get("KELO_STANDIN_PORT", "47161")
@@ -44,56 +44,17 @@ SECRET_IN_URL = "p%40ss%3Aw%2Frd%20%25%E4%B8%AD+%23%3F"
 ARIA2_URL = f"http://127.0.0.1:{ARIA2_PORT}/jsonrpc"
 MOTRIX_HINT = "is aria2 running with --enable-rpc? aria2 listens on port 6800 unless told " \
               "otherwise (--rpc-listen-port), Motrix on 16800"
-ARGS = None
-
-
-def record_dir() -> Path:
-    return Path(os.environ["KELO_QT_RECORD_DIR"])
-
-
-def standin_requests() -> list:
-    return [p.read_bytes() for p in sorted(record_dir().glob("*.req"))]
-
-
-def clear_standin_requests():
-    for p in record_dir().glob("*.req"):
-        p.unlink()
-
-
-def environment(secret=None) -> dict:
-    env = {k: v for k, v in os.environ.items() if k != "KELO_ARIA2_SECRET"}
-    if secret is not None:
-        env["KELO_ARIA2_SECRET"] = secret
-    if ARGS.wine:
-        env.update(WINEDEBUG="-all", WINEARCH="win64", WINEDLLOVERRIDES="mscoree,mshtml=",
-                   LANG="zh_CN.UTF-8", LC_ALL="zh_CN.UTF-8")
-        env.setdefault("WINEPREFIX", str(ARGS.program.parents[3] / "wineprefix"))
-    return env
 
 
 def run(*args, secret=None, stdin: bytes = b"", program=None):
-    """kelo-cli's status, standard output and error, and how long it took."""
-    program = program or ARGS.program
-    command = ["wine", str(program), *args] if ARGS.wine else [str(program), *args]
-    # Files, not pipes: the helper processes Wine starts beside the program inherit its handles.
-    with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err, \
-            tempfile.TemporaryFile() as given:
-        given.write(stdin)
-        given.seek(0)
-        start = time.monotonic()
-        done = subprocess.run(command, stdin=given, stdout=out, stderr=err,
-                              env=environment(secret), timeout=300)
-        took = time.monotonic() - start
-        out.seek(0)
-        err.seek(0)
-        return (done.returncode, out.read().decode("utf-8"),
-                err.read().decode("utf-8", "replace"), took)
-
-
-def everywhere(test):
-    """Marks a test that also runs for the Windows program under Wine."""
-    test.under_wine = True
-    return test
+    """kelo-cli's status, standard output and error, and how long it took; KELO_ARIA2_SECRET is
+    `secret`, or not set."""
+    env = {k: v for k, v in cli.environment().items() if k != "KELO_ARIA2_SECRET"}
+    if secret is not None:
+        env["KELO_ARIA2_SECRET"] = secret
+    start = time.monotonic()
+    status, out, err = cli.run(*args, stdin=stdin, program=program, env=env)
+    return status, out, err, time.monotonic() - start
 
 
 def wait_for_port(port: int, seconds: float = 30):
@@ -286,9 +247,10 @@ class RpcTest(unittest.TestCase):
         return SERVERS["scripted"]
 
     def setUp(self):
-        if ARGS.wine and not getattr(getattr(self, self._testMethodName), "under_wine", False):
+        if cli.ARGS.wine and not getattr(getattr(self, self._testMethodName), "under_wine",
+                                         False):
             self.skipTest("Linux program only")
-        clear_standin_requests()
+        cli.clear_requests()
 
     def folder(self, name: str) -> Path:
         folder = self.aria2.folder / name
@@ -301,7 +263,7 @@ class RpcTest(unittest.TestCase):
 
 
 class Aria2Tests(RpcTest):
-    @everywhere
+    @cli.everywhere
     def test_a_batch_is_added_with_its_mirrors_and_names_and_downloads_whole(self):
         folder = self.folder("batch")
         codes = ["mirrors-1", "mirrors-2", "mirrors-3"]
@@ -330,7 +292,7 @@ class Aria2Tests(RpcTest):
         self.assertEqual(sorted(p.name for p in folder.iterdir()),
                          [f"镜像_下载 {n}.bin" for n in (1, 2, 3)])
         # The pieces came from all three mirror hosts of each share.
-        fetched = {r.split(b"\r\n")[0].split(b" ")[1] for r in standin_requests()
+        fetched = {r.split(b"\r\n")[0].split(b" ")[1] for r in cli.requests()
                    if r.startswith(b"GET /mirror/")}
         self.assertEqual(fetched, {u.split(f":{STANDIN_PORT}", 1)[1].encode()
                                    for code in codes for u in mirrors(code)})
@@ -379,16 +341,16 @@ class ErrorTests(RpcTest):
         self.assertEqual(err, "kelo-cli: " + message + "\n")
         self.assertLess(took, within)
         # aria2 is checked before any share is analysed.
-        self.assertEqual(standin_requests(), [])
+        self.assertEqual(cli.requests(), [])
 
-    @everywhere
+    @cli.everywhere
     def test_nothing_listening(self):
         url = f"http://127.0.0.1:{NOTHING_PORT}/jsonrpc"
         self.assertRefused(["--rpc", url], SECRET,
                            f"cannot connect to aria2 at {url} (connection refused or no such "
                            f"host): {MOTRIX_HINT}")
 
-    @everywhere
+    @cli.everywhere
     def test_a_wrong_secret_or_none(self):
         self.assertRefused(["--rpc", ARIA2_URL], "wrong",
                            f"aria2 at {ARIA2_URL} refused the secret: the secret from "
@@ -411,7 +373,7 @@ class ErrorTests(RpcTest):
         finally:
             listener.close()
 
-    @everywhere
+    @cli.everywhere
     def test_a_server_that_never_answers(self):
         listener = Listener(SILENT_PORT, lambda connection: None)
         try:
@@ -421,7 +383,7 @@ class ErrorTests(RpcTest):
                                f"no answer from {url} within the request's bounds (2 s to "
                                "connect, 2 s between bytes, 5 s in all): is aria2 hung, or is "
                                "another program listening on that port?",
-                               within=15, program=ARGS.short_bounds_program)
+                               within=15, program=cli.ARGS.short_bounds_program)
             self.assertEqual(listener.connections, 1)
         finally:
             listener.close()
@@ -432,7 +394,7 @@ class ScriptedTests(RpcTest):
 
     URL = f"http://127.0.0.1:{SCRIPTED_PORT}/jsonrpc"
 
-    @everywhere
+    @cli.everywhere
     def test_the_post_as_sent(self):
         self.scripted.script(VERSION_REPLY)
         status, out, err, _ = run("--rpc", self.URL, "--check", secret="s3")
@@ -452,7 +414,7 @@ class ScriptedTests(RpcTest):
                                             "method": "aria2.getVersion",
                                             "params": ["token:s3"]})
 
-    @everywhere
+    @cli.everywhere
     def test_one_multicall_with_each_share_and_its_token(self):
         self.scripted.script(VERSION_REPLY, http_reply("200 OK", rpc_result(
             [["2089b05ecca3d829"], ["00000000000000a1"]])))
@@ -477,7 +439,7 @@ class ScriptedTests(RpcTest):
                         {"out": "a_b.zip", "dir": "/downloads/中", "split": "8"}]},
         ]])
 
-    @everywhere
+    @cli.everywhere
     def test_hostile_replies_to_the_check(self):
         url = self.URL
         redirect = f"http://127.0.0.1:{REDIRECT_TARGET_PORT}/jsonrpc"
@@ -496,7 +458,7 @@ class ScriptedTests(RpcTest):
              "RPC address?"),
             # WinINet reads a peer that sends no status line as an HTTP/0.9 server's body.
             (b"SSH-2.0-OpenSSH_9.2\r\n",
-             not_rpc % 200 if ARGS.wine else
+             not_rpc % 200 if cli.ARGS.wine else
              f"the connection to {url} broke before a whole HTTP reply came: is that aria2's "
              "RPC address?"),
             (http_reply("400 Bad Request", rpc_error("Unauthorized")),
@@ -522,7 +484,7 @@ class ScriptedTests(RpcTest):
         status, out, _, _ = run("--rpc", url, "--check")
         self.assertEqual((status, out), (0, f"aria2 1\ufffd[2J\ufffd2 at {url}\n"))
 
-    @everywhere
+    @cli.everywhere
     def test_hostile_replies_to_the_shares(self):
         shares = ["s/a", "s/b", "s/c", "s/d"]
         refused = "aria2: bad\ufffduri (code 1)"
@@ -545,28 +507,5 @@ class ScriptedTests(RpcTest):
             self.assertEqual(err, f"kelo-cli: aria2 stopped answering: {mismatch}\n")
 
 
-def main():
-    global ARGS
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--program", type=Path, required=True)
-    parser.add_argument("--short-bounds-program", type=Path,
-                        help="the same program built with the short request bounds")
-    parser.add_argument("--wine", action="store_true", help="the program is a Windows .exe")
-    ARGS, rest = parser.parse_known_args()
-    if ARGS.wine:
-        subprocess.run(["wineserver", "-k"], env=environment(), check=False,
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        subprocess.run(["wineserver", "-p"], env=environment(), check=False)
-        subprocess.run(["wine", "cmd", "/c", "exit"], env=environment(), check=False,
-                       stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                       stderr=subprocess.DEVNULL, timeout=120)
-    try:
-        unittest.main(argv=[sys.argv[0], "-v", *rest])
-    finally:
-        if ARGS.wine:
-            subprocess.run(["wineserver", "-k"], env=environment(), check=False,
-                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-
-
 if __name__ == "__main__":
-    main()
+    cli.main()

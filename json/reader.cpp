@@ -6,6 +6,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "encoding/gb18030.h"
@@ -30,12 +31,17 @@ struct ByteTables {
   bool space[256] = {};
   bool number[256] = {};
   std::int8_t hex[256] = {};
+  char simpleEscape[256] = {};  // the byte after a backslash: what it stands for, or 0
 };
 
 constexpr ByteTables makeTables() {
   ByteTables t;
   for (int c : {0x09, 0x0A, 0x0B, 0x0C, 0x0D, 0x20}) t.space[c] = true;
   for (char c : std::string_view("0123456789.+-eE")) t.number[static_cast<unsigned char>(c)] = true;
+  for (auto [letter, decoded] : {std::pair{'"', '"'}, {'\'', '\''}, {'/', '/'}, {'\\', '\\'},
+                                 {'b', '\b'}, {'f', '\f'}, {'n', '\n'}, {'r', '\r'}, {'t', '\t'}}) {
+    t.simpleEscape[static_cast<unsigned char>(letter)] = decoded;
+  }
   for (int c = 0; c < 256; ++c) {
     t.hex[c] = c >= '0' && c <= '9'   ? static_cast<std::int8_t>(c - '0')
                : c >= 'a' && c <= 'f' ? static_cast<std::int8_t>(c - 'a' + 10)
@@ -326,6 +332,15 @@ class Reader {
             const auto plain = static_cast<unsigned>(std::countr_zero(special)) / 8;
             out += plain;
             p_ += plain;
+            // A simple escape among plain bytes (an escaped slash in an address) is decoded
+            // here, without leaving the eight-at-a-time loop.
+            if (*p_ == '\\' && end_ - p_ >= 2) {
+              if (const char decoded = kTables.simpleEscape[at(p_ + 1)]; decoded != 0) {
+                *out++ = decoded;
+                p_ += 2;
+                continue;
+              }
+            }
             break;
           }
           out += 8;
@@ -405,23 +420,13 @@ class Reader {
   // when the read fails.
   int escape(char* out) {
     if (end_ - p_ < 2) return -1;
-    char simple;
-    switch (p_[1]) {
-      case '"': simple = '"'; break;
-      case '\'': simple = '\''; break;
-      case '/': simple = '/'; break;
-      case '\\': simple = '\\'; break;
-      case 'b': simple = '\b'; break;
-      case 'f': simple = '\f'; break;
-      case 'n': simple = '\n'; break;
-      case 'r': simple = '\r'; break;
-      case 't': simple = '\t'; break;
-      case 'u': return unicodeEscape(out);
-      default:
-        // Not an escape: the backslash stays, and the byte after it is read as usual.
-        *out = '\\';
-        ++p_;
-        return 1;
+    if (p_[1] == 'u') return unicodeEscape(out);
+    const char simple = kTables.simpleEscape[at(p_ + 1)];
+    if (simple == 0) {
+      // Not an escape: the backslash stays, and the byte after it is read as usual.
+      *out = '\\';
+      ++p_;
+      return 1;
     }
     *out = simple;
     p_ += 2;

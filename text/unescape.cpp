@@ -11,23 +11,38 @@ namespace {
 constexpr unsigned char kBackslash = 0x5C;
 constexpr unsigned char kSlash = 0x2F;
 
-// The first backslash in [at, end), or nullptr. Escaped slashes often stand a few bytes apart
-// (every segment of an address), so the next 16 bytes are looked at in place, 8 at a time, before
-// a library call is paid for.
-const unsigned char* findBackslash(const unsigned char* at, const unsigned char* end) {
+// Copies the bytes of [in, end) up to the first backslash to `out` and gives that backslash, or
+// `end`; advances `out` past the copy. Escaped slashes often stand a few bytes apart (every
+// segment of an address), so the next 32 bytes are copied and looked at in place, 8 at a time,
+// before library calls are paid for. `out` never runs ahead of `in` in the result, so a word
+// written there stays inside it.
+const unsigned char* copyToBackslash(const unsigned char* in, const unsigned char* end,
+                                     unsigned char*& out) {
   constexpr uint64_t kOnes = 0x0101010101010101ULL;
   constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
   if constexpr (std::endian::native == std::endian::little) {
-    for (int word = 0; word < 2 && end - at >= 8; ++word, at += 8) {
+    for (int word = 0; word < 4 && end - in >= 8; ++word) {
       uint64_t bytes;
-      std::memcpy(&bytes, at, sizeof bytes);
+      std::memcpy(&bytes, in, sizeof bytes);
+      std::memcpy(out, &bytes, sizeof bytes);
       const uint64_t x = bytes ^ (kOnes * kBackslash);
       // 0x80 in each byte of x that is zero, exactly (no borrow between bytes).
       const uint64_t zero = ~(((x & kLow7) + kLow7) | x | kLow7);
-      if (zero != 0) return at + std::countr_zero(zero) / 8;
+      if (zero != 0) {
+        const int plain = std::countr_zero(zero) / 8;
+        out += plain;
+        return in + plain;
+      }
+      in += 8;
+      out += 8;
     }
   }
-  return static_cast<const unsigned char*>(std::memchr(at, kBackslash, static_cast<size_t>(end - at)));
+  const auto* found =
+      static_cast<const unsigned char*>(std::memchr(in, kBackslash, static_cast<size_t>(end - in)));
+  const unsigned char* const stop = found != nullptr ? found : end;
+  std::memcpy(out, in, static_cast<size_t>(stop - in));
+  out += stop - in;
+  return stop;
 }
 
 }  // namespace
@@ -50,14 +65,11 @@ Text unescapeSlashes(std::string_view text) {
   size_t pendingBackslashes = 0;
   // `in` always starts a character.
   while (in < end) {
-    const unsigned char* found = findBackslash(in, end);
-    const unsigned char* backslash = found != nullptr ? found : end;
+    const unsigned char* backslash = copyToBackslash(in, end, out);
     if (backslash > in) {
       // A pending backslash was not followed by a slash (that would have been a pair), so
       // this run cannot start with one: the run only ends the pending backslashes.
       pendingBackslashes = 0;
-      std::memcpy(out, in, static_cast<size_t>(backslash - in));
-      out += backslash - in;
     }
     if (backslash == end) break;
     // A byte below 0x80 ends a character, so only the high bytes right before the backslash

@@ -371,7 +371,7 @@ int coldRun(const std::string& text, std::string_view operation, std::string_vie
 // json_bench --dump DOCUMENT FILE          writes a document's text to FILE
 // json_bench --cold FILE read|write kelo|rapidjson [COUNT]
 //                                          COUNT (default 20) runs of one operation in this
-//                                          process, on the text of FILE (bench/json_cold.py)
+//                                          process, on the text of FILE (bench/json_vs_rapidjson.py)
 int main(int argc, char** argv) {
   const std::string_view mode = argc > 1 ? argv[1] : "";
   if (mode == "--dump" && argc == 4) {

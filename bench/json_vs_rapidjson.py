@@ -1,15 +1,21 @@
 #!/usr/bin/env python3
-"""The JSON reader and writer beside RapidJSON in a fresh process per document and library.
+"""The JSON reader and writer beside RapidJSON: ours/RapidJSON speed ratios, CPU time.
 
-Each run is one process that reads a document's text from a file and does one operation COUNT
-times: the first time pays for every page it touches, the later ones show whether the pages are
-used again. Rounds interleave the documents, the libraries and the benchmark binaries (to compare
-two builds side by side); the table gives medians over the rounds, CPU time.
+Cold (the default): a fresh process per document and library. Each run reads a document's text
+from a file and does one operation COUNT times: the first time pays for every page it touches,
+the later ones show whether the pages are used again. Rounds interleave the documents, the
+libraries and the benchmark binaries (to compare two builds side by side); the table gives
+medians over the rounds.
 
-    bench/json_cold.py [--bench build/native/bench/json_bench ...] [--rounds 5] [--count 20]
-                       [--documents members_100k,repeats_100k] [--operations read,write]
+Warm (--warm): every document in one process per binary, Google Benchmark's repetitions in
+random interleaving; the table gives the medians.
+
+    bench/json_vs_rapidjson.py [--warm] [--bench build/native/bench/json_bench ...]
+        [--rounds 5] [--count 20] [--documents members_100k,repeats_100k]
+        [--operations read,write]
 """
 import argparse
+import json
 import pathlib
 import random
 import statistics
@@ -28,6 +34,26 @@ def run(bench, path, operation, library, count):
     return {key: float(value) for key, value in (field.split("=") for field in out.split())}
 
 
+def warm(benches, documents, operations, rounds):
+    pattern = "^({})/({})/(kelo|rapidjson)$".format("|".join(operations), "|".join(documents))
+    print("| binary | operation | document | kelo (us) | RapidJSON (us) | ours/RapidJSON |")
+    print("|---|---|---|---|---|---|")
+    for bench in benches:
+        out = subprocess.run([bench, "--benchmark_filter=" + pattern,
+                              f"--benchmark_repetitions={rounds}",
+                              "--benchmark_enable_random_interleaving=true",
+                              "--benchmark_min_time=0.2", "--benchmark_format=json"],
+                             check=True, capture_output=True, text=True).stdout
+        medians = {b["run_name"]: b["cpu_time"] / 1e3 for b in json.loads(out)["benchmarks"]
+                   if b.get("aggregate_name") == "median"}
+        for operation in operations:
+            for document in documents:
+                ours = medians[f"{operation}/{document}/kelo"]
+                theirs = medians[f"{operation}/{document}/rapidjson"]
+                print(f"| {bench} | {operation} | {document} | {ours:.1f} | {theirs:.1f} "
+                      f"| {theirs / ours:.2f}x |")
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("--bench", action="append", help="json_bench binaries (repeatable)")
@@ -35,11 +61,15 @@ def main():
     parser.add_argument("--count", type=int, default=20)
     parser.add_argument("--documents", default=",".join(DOCUMENTS))
     parser.add_argument("--operations", default="read,write")
+    parser.add_argument("--warm", action="store_true")
     args = parser.parse_args()
     benches = args.bench or [str(pathlib.Path(__file__).resolve().parent.parent /
                                  "build/native/bench/json_bench")]
     documents = args.documents.split(",")
     operations = args.operations.split(",")
+    if args.warm:
+        warm(benches, documents, operations, args.rounds)
+        return 0
     results = {}
     with tempfile.TemporaryDirectory() as folder:
         paths = {}

@@ -15,13 +15,19 @@ class Kept {
   template <typename Use>
   static bool with(Use&& use) {
     if (gone) return false;
-    static Kept instance;
-    const std::lock_guard guard(instance.lock_);
-    use(instance.value_);
+    Kept& kept = instance();
+    const std::lock_guard guard(kept.lock_);
+    use(kept.value_);
     return true;
   }
 
  private:
+  // Not inside with(): each caller's instantiation of it would have a static of its own.
+  static Kept& instance() {
+    static Kept kept;
+    return kept;
+  }
+
   Kept() = default;
   ~Kept() { gone = true; }
 

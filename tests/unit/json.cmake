@@ -7,6 +7,7 @@ kelo_unit_test(json_tests
     unit/json/random_document.cpp
     unit/json/property_test.cpp
     unit/json/file_name_lookup_test.cpp
+    unit/json/kept_memory_test.cpp
     unit/json/build_view_test.cpp
   LIBS kelo_json kelo_app)
 target_include_directories(json_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/unit)

@@ -52,7 +52,7 @@ endfunction()
 
 kelo_cli_e2e(cli_e2e e2e_cli.py cli-requests 600)
 # kelo-cli --rpc against a real aria2c, servers that are not aria2, and a scripted JSON-RPC
-# server, on 127.0.0.1:47250-47256 (KELO_RPC_TEST_PORT sets the first).
+# server, on loopback ports the system hands out.
 find_program(KELO_ARIA2C aria2c)
 if(KELO_ARIA2C)
   kelo_cli_e2e(cli_rpc_e2e e2e_rpc.py rpc-requests 900)

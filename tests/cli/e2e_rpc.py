@@ -6,8 +6,8 @@ hostile replies from a scripted JSON-RPC server, which also shows the POST each 
 With --wine the Windows console program meets the same aria2c and the scripted server.
 
 Needs the stand-in on the port of the build's API host and its record directory in
-KELO_QT_RECORD_DIR: run it through tests/qt/with_standin.py. Listens on 127.0.0.1, seven ports from
-KELO_RPC_TEST_PORT (47250)."""
+KELO_QT_RECORD_DIR: run it through tests/qt/with_standin.py. aria2c and the servers listen on
+loopback ports the system hands out, so that runs of several trees or worktrees never meet."""
 
 import json
 import os
@@ -30,14 +30,16 @@ import e2e_cli as cli  # noqa: E402  (the harness of kelo-cli's other end-to-end
 import replies  # noqa: E402
 
 STANDIN_PORT = os.environ.get("KELO_STANDIN_PORT", "47161")
-# Seven ports from this one; another base keeps runs of several trees apart.
-BASE_PORT = int(os.environ.get("KELO_RPC_TEST_PORT", "47250"))
-ARIA2_PORT = BASE_PORT
-NOTHING_PORT = BASE_PORT + 2
-NOT_ARIA2_PORT = BASE_PORT + 3
-SILENT_PORT = BASE_PORT + 4
-SCRIPTED_PORT = BASE_PORT + 5
-REDIRECT_TARGET_PORT = BASE_PORT + 6
+
+
+def free_port() -> int:
+    """A loopback port nothing listens on now."""
+    with socket.socket() as probe:
+        probe.bind(("127.0.0.1", 0))
+        return probe.getsockname()[1]
+
+
+ARIA2_PORT = free_port()
 # A secret with every character the URL form must percent-encode, and one that is not ASCII.
 SECRET = "p@ss:w/rd %中+#?"
 SECRET_IN_URL = "p%40ss%3Aw%2Frd%20%25%E4%B8%AD+%23%3F"
@@ -111,8 +113,10 @@ class Aria2:
 class Listener:
     """A loopback server on its own thread: `answer(connection)` meets each connection."""
 
-    def __init__(self, port: int, answer):
-        self.socket = socket.create_server(("127.0.0.1", port))
+    def __init__(self, answer):
+        self.socket = socket.create_server(("127.0.0.1", 0))
+        self.port = self.socket.getsockname()[1]
+        self.url = f"http://127.0.0.1:{self.port}/jsonrpc"
         self.answer = answer
         self.connections = 0
         self.open = []
@@ -191,7 +195,7 @@ class Scripted:
     def __init__(self):
         self.requests = []
         self.replies = queue.Queue()
-        self.listener = Listener(SCRIPTED_PORT, self.answer)
+        self.listener = Listener(self.answer)
 
     def script(self, *raw_replies):
         while not self.replies.empty():
@@ -345,7 +349,7 @@ class ErrorTests(RpcTest):
 
     @cli.everywhere
     def test_nothing_listening(self):
-        url = f"http://127.0.0.1:{NOTHING_PORT}/jsonrpc"
+        url = f"http://127.0.0.1:{free_port()}/jsonrpc"
         self.assertRefused(["--rpc", url], SECRET,
                            f"cannot connect to aria2 at {url} (connection refused or no such "
                            f"host): {MOTRIX_HINT}")
@@ -364,9 +368,9 @@ class ErrorTests(RpcTest):
             with connection:
                 read_request(connection)
                 connection.sendall(http_reply("404 Not Found", b"<html>no</html>", b"text/html"))
-        listener = Listener(NOT_ARIA2_PORT, not_found)
+        listener = Listener(not_found)
         try:
-            url = f"http://127.0.0.1:{NOT_ARIA2_PORT}/jsonrpc"
+            url = listener.url
             self.assertRefused(["--rpc", url], SECRET,
                                f"{url} answered (HTTP 404), but not as aria2's JSON-RPC: is that "
                                "aria2's RPC address, http://HOST:PORT/jsonrpc?")
@@ -375,9 +379,9 @@ class ErrorTests(RpcTest):
 
     @cli.everywhere
     def test_a_server_that_never_answers(self):
-        listener = Listener(SILENT_PORT, lambda connection: None)
+        listener = Listener(lambda connection: None)
         try:
-            url = f"http://127.0.0.1:{SILENT_PORT}/jsonrpc"
+            url = listener.url
             # The short bounds: 2 s between bytes, 5 s in all.
             self.assertRefused(["--rpc", url], SECRET,
                                f"no answer from {url} within the request's bounds (2 s to "
@@ -392,7 +396,9 @@ class ErrorTests(RpcTest):
 class ScriptedTests(RpcTest):
     """Replies only a broken or hostile server gives, and the requests as they were sent."""
 
-    URL = f"http://127.0.0.1:{SCRIPTED_PORT}/jsonrpc"
+    @property
+    def URL(self) -> str:
+        return self.scripted.listener.url
 
     @cli.everywhere
     def test_the_post_as_sent(self):
@@ -408,7 +414,7 @@ class ScriptedTests(RpcTest):
             headers.setdefault(name.strip().lower(), []).append(value.strip())
         self.assertEqual(headers[b"content-type"], [b"application/json"])
         self.assertEqual(headers[b"content-length"], [str(len(body)).encode()])
-        self.assertEqual(headers[b"host"], [f"127.0.0.1:{SCRIPTED_PORT}".encode()])
+        self.assertEqual(headers[b"host"], [f"127.0.0.1:{self.scripted.listener.port}".encode()])
         self.assertNotIn(b"expect", headers)
         self.assertEqual(json.loads(body), {"jsonrpc": "2.0", "id": "kelo-cli",
                                             "method": "aria2.getVersion",
@@ -442,7 +448,8 @@ class ScriptedTests(RpcTest):
     @cli.everywhere
     def test_hostile_replies_to_the_check(self):
         url = self.URL
-        redirect = f"http://127.0.0.1:{REDIRECT_TARGET_PORT}/jsonrpc"
+        target = Listener(lambda connection: connection.close())
+        redirect = target.url
         not_rpc = (f"{url} answered (HTTP %d), but not as aria2's JSON-RPC: is that aria2's RPC "
                    "address, http://HOST:PORT/jsonrpc?")
         cases = [
@@ -468,7 +475,6 @@ class ScriptedTests(RpcTest):
              f"aria2 at {url} refused aria2.getVersion: aria2: no\ufffd[2J" + "x" * 292 +
              "... (code 7)"),
         ]
-        target = Listener(REDIRECT_TARGET_PORT, lambda connection: connection.close())
         try:
             for raw, message in cases:
                 self.scripted.script(raw)

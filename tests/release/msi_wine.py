@@ -160,6 +160,7 @@ class MsiTest(unittest.TestCase):
         finally:
             self.assertEqual(self.msiexec("/x", str(later)), 0)
         self.assertEqual(self.ours_left(), [])
+        self.assertEqual(self.reg_values(rf"{UNINSTALL}\{product_code(later)}"), {})
 
     def later_msi(self) -> Path:
         """The same files as a later version: another product code, the same upgrade code."""

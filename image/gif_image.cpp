@@ -1,5 +1,5 @@
 // Decodes the first frame of a GIF picture: block structure, colour tables, LZW, interlacing.
-#include "app/gif_image.h"
+#include "image/gif_image.h"
 
 #include <algorithm>
 #include <array>

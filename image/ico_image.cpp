@@ -1,6 +1,6 @@
 // Decodes the uncompressed 32-bit pictures of an icon file: the directory, each picture's bitmap
 // header, its colour rows and its mask, all stored bottom-up.
-#include "app/ico_image.h"
+#include "image/ico_image.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -1,5 +1,5 @@
 // Separable tent-filter resampling of BGRA pictures.
-#include "app/image_scale.h"
+#include "image/image_scale.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 // Scales a decoded picture smoothly to another size, for drawing the banner at a screen's DPI.
 #pragma once
 
-#include "app/gif_image.h"
+#include "image/gif_image.h"
 
 namespace kelo {
 

@@ -12,8 +12,8 @@
 #include <span>
 #include <vector>
 
-#include "app/gif_image.h"
-#include "app/ico_image.h"
+#include "image/gif_image.h"
+#include "image/ico_image.h"
 
 namespace kelo::qt {
 namespace {

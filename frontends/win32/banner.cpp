@@ -5,8 +5,8 @@
 #include <optional>
 #include <span>
 
-#include "app/gif_image.h"
-#include "app/image_scale.h"
+#include "image/gif_image.h"
+#include "image/image_scale.h"
 #include "frontends/win32/dpi.h"
 
 namespace kelo::win32 {

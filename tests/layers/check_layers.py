@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Checks that every project include points down the layers: text/, encoding/ and json/ at the
-bottom, app/ above them, http/ and the front ends on top, no front end reaching into another."""
+"""Checks that every project include points down the layers: text/, encoding/ and image/ at the
+bottom, json/ above them, app/ above that, http/ and the front ends on top, no front end reaching
+into another."""
 import pathlib
 import re
 import sys
@@ -9,11 +10,12 @@ import sys
 ALLOWED = {
     "text": {"text"},
     "encoding": {"encoding"},
+    "image": {"image"},
     "json": {"json", "text", "encoding"},
     "app": {"app", "text", "encoding", "json"},
     "http": {"http", "app", "text"},
-    "frontends/win32": {"frontends/win32", "app", "http", "text", "encoding", "json"},
-    "frontends/qt": {"frontends/qt", "app", "http", "text", "encoding", "json"},
+    "frontends/win32": {"frontends/win32", "app", "http", "text", "encoding", "json", "image"},
+    "frontends/qt": {"frontends/qt", "app", "http", "text", "encoding", "json", "image"},
     "frontends/cli": {"frontends/cli", "app", "http", "text", "encoding", "json"},
 }
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.MULTILINE)

@@ -1,5 +1,5 @@
 // Assembles small GIF files for the decoder tests, with a straightforward LZW encoder.
-#include "unit/gif/gif_builder.h"
+#include "unit/image/gif_builder.h"
 
 #include <algorithm>
 #include <map>

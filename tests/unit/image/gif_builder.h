@@ -10,7 +10,7 @@
 #include <span>
 #include <vector>
 
-#include "app/gif_image.h"
+#include "image/gif_image.h"
 
 namespace kelo::testing {
 

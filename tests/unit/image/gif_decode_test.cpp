@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "app/gif_image.h"
-#include "unit/gif/resource_fixtures.h"
-#include "unit/gif/gif_builder.h"
+#include "image/gif_image.h"
+#include "unit/image/resource_fixtures.h"
+#include "unit/image/gif_builder.h"
 
 namespace kelo {
 namespace {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "app/ico_image.h"
-#include "unit/gif/resource_fixtures.h"
+#include "image/ico_image.h"
+#include "unit/image/resource_fixtures.h"
 
 namespace kelo {
 namespace {

@@ -5,10 +5,10 @@
 #include <set>
 #include <vector>
 
-#include "app/gif_image.h"
-#include "app/image_scale.h"
-#include "unit/gif/resource_fixtures.h"
-#include "unit/gif/gif_builder.h"
+#include "image/gif_image.h"
+#include "image/image_scale.h"
+#include "unit/image/resource_fixtures.h"
+#include "unit/image/gif_builder.h"
 
 namespace kelo {
 namespace {

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/request_url.h"
+#include "http/request_url.h"
 #include "http/curl_transfer.h"
 #include "http/http_client.h"
 

@@ -7,7 +7,7 @@
 #include <chrono>
 #include <memory>
 
-#include "app/request_url.h"
+#include "http/request_url.h"
 
 namespace kelo::http {
 namespace {

@@ -10,7 +10,7 @@
 #include <memory>
 #include <string_view>
 
-#include "app/request_bounds.h"
+#include "http/request_bounds.h"
 #include "text/text.h"
 
 namespace kelo::http {

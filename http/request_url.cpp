@@ -1,5 +1,5 @@
 // The request builder shared by both HTTP clients: address checks, target split, body cap.
-#include "app/request_url.h"
+#include "http/request_url.h"
 
 #include <algorithm>
 

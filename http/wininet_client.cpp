@@ -18,7 +18,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/request_url.h"
+#include "http/request_url.h"
 #include "http/http_client.h"
 
 namespace kelo::http {

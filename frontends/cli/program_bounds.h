@@ -3,7 +3,7 @@
 // service with.
 #pragma once
 
-#include "app/request_bounds.h"
+#include "http/request_bounds.h"
 
 namespace kelo::cli {
 

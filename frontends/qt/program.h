@@ -1,7 +1,7 @@
 // The Linux program's run: start Qt, load MainWindow, run the event loop, end.
 #pragma once
 
-#include "app/request_bounds.h"
+#include "http/request_bounds.h"
 
 namespace kelo::qt {
 

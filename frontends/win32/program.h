@@ -5,7 +5,7 @@
 #include <windows.h>
 
 #include "app/design.h"
-#include "app/request_bounds.h"
+#include "http/request_bounds.h"
 #include "app/seam.h"
 
 namespace kelo::win32 {

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "app/request_bounds.h"
+#include "http/request_bounds.h"
 #include "app/seam.h"
 #include "app/written_texts.h"
 #include "http/http_client.h"

@@ -5,7 +5,7 @@
 
 #include <chrono>
 
-#include "app/request_bounds.h"
+#include "http/request_bounds.h"
 
 namespace kelo::testing {
 

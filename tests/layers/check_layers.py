@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Checks that every project include points down the layers: text/, encoding/ and image/ at the
-bottom, json/ above them, app/ above that, http/ and the front ends on top, no front end reaching
-into another."""
+bottom, json/ above them, app/ and the portable http/ above that, the front ends on top, no front
+end reaching into another; http/ never reaches into app/."""
 import pathlib
 import re
 import sys
@@ -13,7 +13,7 @@ ALLOWED = {
     "image": {"image"},
     "json": {"json", "text", "encoding"},
     "app": {"app", "text", "encoding", "json"},
-    "http": {"http", "app", "text"},
+    "http": {"http", "text"},
     "frontends/win32": {"frontends/win32", "app", "http", "text", "encoding", "json", "image"},
     "frontends/qt": {"frontends/qt", "app", "http", "text", "encoding", "json", "image"},
     "frontends/cli": {"frontends/cli", "app", "http", "text", "encoding", "json"},

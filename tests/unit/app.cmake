@@ -1,5 +1,4 @@
-# Unit tests of the portable application: the commands over the fake seam, the designs and the
-# request builder.
+# Unit tests of the portable application: the commands over the fake seam and the designs.
 
 # The typical reply is compiled into the test so the Windows binary needs no path to the source
 # tree under Wine.
@@ -23,7 +22,6 @@ kelo_unit_test(app_tests
     unit/app/analyze_command_test.cpp
     unit/app/commands_test.cpp
     unit/app/design_test.cpp
-    unit/app/request_url_test.cpp
     unit/app/shown_text_test.cpp
     unit/app/written_texts_test.cpp
     ${CMAKE_CURRENT_BINARY_DIR}/generated/reply_typical_fixture.cpp

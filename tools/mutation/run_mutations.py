@@ -23,7 +23,7 @@ SCRATCH = ROOT / "build" / "mutation"
 SOURCE = SCRATCH / "src"
 BUILD = SCRATCH / "build"
 TESTS = ["text_tests", "encoding_tests", "encoding_iconv_check", "json_tests", "app_tests",
-         "cli_tests", "gif_tests"]
+         "http_tests", "cli_tests", "image_tests"]
 # A fault that makes a test loop for ever counts as caught once this runs out.
 TEST_SECONDS = 120
 

@@ -1,5 +1,5 @@
 // Tests of the request builder: what is sent for an address, what is refused, and the body cap.
-#include "app/request_url.h"
+#include "http/request_url.h"
 
 #include <gtest/gtest.h>
 

@@ -10,8 +10,8 @@
 
 #include "app/accessibility.h"
 #include "frontends/qt/controls.h"
-#include "frontends/qt/design_window.h"
-#include "frontends/qt/qt_text.h"
+#include "frontends/qt/window.h"
+#include "frontends/qt/text.h"
 
 namespace kelo::qt {
 namespace {

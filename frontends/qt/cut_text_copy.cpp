@@ -12,7 +12,7 @@
 #include <utility>
 
 #include "app/shown_text.h"
-#include "frontends/qt/qt_text.h"
+#include "frontends/qt/text.h"
 
 namespace kelo::qt {
 

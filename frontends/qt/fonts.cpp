@@ -5,7 +5,7 @@
 #include <QFontDatabase>
 #include <QStringList>
 
-#include "frontends/qt/qt_text.h"
+#include "frontends/qt/text.h"
 
 namespace kelo::qt {
 namespace {

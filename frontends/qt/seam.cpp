@@ -1,5 +1,5 @@
 // The seam of the Linux program.
-#include "frontends/qt/qt_seam.h"
+#include "frontends/qt/seam.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -8,8 +8,8 @@
 #include <QUrl>
 
 #include "frontends/qt/controls.h"
-#include "frontends/qt/design_window.h"
-#include "frontends/qt/qt_text.h"
+#include "frontends/qt/window.h"
+#include "frontends/qt/text.h"
 #include "frontends/qt/skin.h"
 
 namespace kelo::qt {

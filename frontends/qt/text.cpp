@@ -1,5 +1,5 @@
 // Texts and Qt strings through the project's GB18030 codec.
-#include "frontends/qt/qt_text.h"
+#include "frontends/qt/text.h"
 
 #include <string>
 

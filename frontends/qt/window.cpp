@@ -1,5 +1,5 @@
 // Builds a window and its controls from a design and maps their events to the commands.
-#include "frontends/qt/design_window.h"
+#include "frontends/qt/window.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -16,7 +16,7 @@
 #include "frontends/qt/controls.h"
 #include "frontends/qt/cut_text_copy.h"
 #include "frontends/qt/fonts.h"
-#include "frontends/qt/qt_text.h"
+#include "frontends/qt/text.h"
 
 namespace kelo::qt {
 namespace {

@@ -23,7 +23,7 @@
 #include "app/commands.h"
 #include "frontends/win32/live_window.h"
 #include "frontends/win32/program.h"
-#include "frontends/win32/wide_text.h"
+#include "frontends/win32/text.h"
 
 namespace kelo::win32 {
 namespace {

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "app/commands.h"
-#include "frontends/win32/banner.h"
+#include "frontends/win32/pictures.h"
 #include "frontends/win32/control_classes.h"
 #include "frontends/win32/cut_text_copy.h"
 #include "frontends/win32/dpi.h"
@@ -14,7 +14,7 @@
 #include "frontends/win32/live_window.h"
 #include "frontends/win32/program.h"
 #include "frontends/win32/skin.h"
-#include "frontends/win32/wide_text.h"
+#include "frontends/win32/text.h"
 #include "frontends/win32/win_handles.h"
 
 namespace kelo::win32 {

@@ -6,7 +6,7 @@
 #include "frontends/win32/clipboard.h"
 #include "frontends/win32/live_window.h"
 #include "frontends/win32/program.h"
-#include "frontends/win32/wide_text.h"
+#include "frontends/win32/text.h"
 
 namespace kelo::win32 {
 

@@ -4,7 +4,7 @@
 #include <map>
 
 #include "frontends/win32/dpi.h"
-#include "frontends/win32/wide_text.h"
+#include "frontends/win32/text.h"
 
 namespace kelo::win32 {
 

@@ -7,7 +7,7 @@
 #include "frontends/win32/keyboard.h"
 #include "frontends/win32/live_window.h"
 #include "frontends/win32/program.h"
-#include "frontends/win32/window_loader.h"
+#include "frontends/win32/window.h"
 
 namespace kelo::win32 {
 namespace {

@@ -1,6 +1,6 @@
 // The About window's banner: the GIF resource, decoded once, drawn opaque at its natural size
 // scaled to the screen's DPI.
-#include "frontends/win32/banner.h"
+#include "frontends/win32/pictures.h"
 
 #include <optional>
 #include <span>

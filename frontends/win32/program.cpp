@@ -9,8 +9,8 @@
 #include "frontends/win32/control_classes.h"
 #include "frontends/win32/keyboard.h"
 #include "frontends/win32/program.h"
-#include "frontends/win32/win32_seam.h"
-#include "frontends/win32/window_loader.h"
+#include "frontends/win32/seam.h"
+#include "frontends/win32/window.h"
 
 namespace kelo::win32 {
 namespace {

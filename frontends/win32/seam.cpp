@@ -1,5 +1,5 @@
 // The seam of the Windows program.
-#include "frontends/win32/win32_seam.h"
+#include "frontends/win32/seam.h"
 
 #include <shellapi.h>
 
@@ -11,7 +11,7 @@
 #include "frontends/win32/live_window.h"
 #include "frontends/win32/modal.h"
 #include "frontends/win32/skin.h"
-#include "frontends/win32/wide_text.h"
+#include "frontends/win32/text.h"
 
 namespace kelo::win32 {
 

@@ -1,5 +1,5 @@
 // Texts (GBK bytes) to and from the UTF-16 of the wide window API.
-#include "frontends/win32/wide_text.h"
+#include "frontends/win32/text.h"
 
 #include "app/shown_text.h"
 #include "encoding/gb18030.h"

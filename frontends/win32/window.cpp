@@ -1,5 +1,5 @@
 // Builds a window and its controls from a design.
-#include "frontends/win32/window_loader.h"
+#include "frontends/win32/window.h"
 
 #include <windows.h>
 #include <commctrl.h>
@@ -11,7 +11,7 @@
 #include "frontends/win32/dpi_layout.h"
 #include "frontends/win32/live_window.h"
 #include "frontends/win32/program.h"
-#include "frontends/win32/wide_text.h"
+#include "frontends/win32/text.h"
 
 namespace kelo::win32 {
 namespace {

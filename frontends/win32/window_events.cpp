@@ -8,7 +8,7 @@
 #include "frontends/win32/modal.h"
 #include "frontends/win32/program.h"
 #include "frontends/win32/skin.h"
-#include "frontends/win32/wide_text.h"
+#include "frontends/win32/text.h"
 
 namespace kelo::win32 {
 namespace {

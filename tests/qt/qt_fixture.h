@@ -16,8 +16,8 @@
 
 #include "app/design.h"
 #include "frontends/qt/application.h"
-#include "frontends/qt/design_window.h"
-#include "frontends/qt/qt_seam.h"
+#include "frontends/qt/window.h"
+#include "frontends/qt/seam.h"
 #include "encoding/gb18030.h"
 
 namespace kelo::testing {

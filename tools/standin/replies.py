@@ -2,6 +2,7 @@
 
 import http
 import re
+import time
 from dataclasses import dataclass, field
 from typing import Callable, Iterator, List, Optional, Tuple
 
@@ -23,6 +24,7 @@ TRICKLE_CHUNK = 16
 DRIP_DEFAULT_MS = 1000
 HEADER_DRIP_LINE = 60  # bytes of one dripped header line's value
 HOSTILE_NAME_DEFAULT_MIB = 48
+MAX_REDIRECT_CHAIN = 100
 HOSTILE_SLASHES = 10_000_000
 
 
@@ -152,6 +154,21 @@ def huge(code: bytes, mib: int) -> Answer:
     return Answer(stream=chunks, stream_length=total)
 
 
+def endless(code: bytes) -> Answer:
+    """A good reply whose padding never ends: streamed, without a length, until the client goes
+    (or ten minutes have passed)."""
+    head = good_body(code, after_urls=b',"Padding":"')[: -len(b"}}")]
+
+    def chunks() -> Iterator[bytes]:
+        yield head
+        block = b"x" * 65536
+        end = time.monotonic() + MAX_WAIT_MS / 1000.0
+        while time.monotonic() < end:
+            yield block
+
+    return Answer(stream=chunks, send_length=False)
+
+
 def named(code: bytes, piece: bytes, count: int) -> Answer:
     """A good reply whose FileName is `piece` repeated `count` times, streamed."""
     head, tail = good_body(code, name_members=b'"FileName":"\x00",').split(b"\x00")
@@ -254,6 +271,7 @@ def answer_for(code: bytes, origin: bytes) -> Answer:
         # Replies a real service never sends, made to cost the client time and memory.
         b"hostile-name": lambda: hostile_name(code, HOSTILE_NAME_DEFAULT_MIB),
         b"hostile-slashes": lambda: named(code, b"\\/", HOSTILE_SLASHES),
+        b"endless": lambda: endless(code),
     }
     if code in fixed:
         return fixed[code]()
@@ -263,6 +281,9 @@ def answer_for(code: bytes, origin: bytes) -> Answer:
         return Answer(status=status, body=good_body(code))
     if code.startswith(b"redirect-to-"):
         return redirect(code[len(b"redirect-to-"):], origin)
+    hops = _number(re.fullmatch(rb"redirects-(\d{1,3})", code), 1, MAX_REDIRECT_CHAIN)
+    if hops is not None:
+        return redirect(b"redirects-%d" % (hops - 1), origin)
     ms = _number(re.fullmatch(rb"trickle-(\d{1,6})", code), 0, MAX_WAIT_MS)
     if ms is not None:
         return trickle(code, ms)

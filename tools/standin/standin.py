@@ -16,6 +16,8 @@ Reserved pick codes (exact bytes; every other code gets the good reply):
   no-length          good reply without Content-Length, ended by closing the connection
   status-NNN         status NNN (400-599) with the good reply as body
   redirect-to-CODE   302 to the same request for CODE
+  redirects-N        a chain of N redirects (1-100): 302 to redirects-(N-1), ..., then redirects-0's
+                     good reply
   trickle[-MS]       good reply, 16 bytes at a time, spread over MS ms (default 2000)
   delay-MS           good reply after MS ms of silence
   huge[-MIB]         a good reply padded to MIB MiB (default 64), streamed
@@ -47,6 +49,7 @@ Replies that cost the client time and memory, streamed:
   hostile-slashes    good reply whose FileName is 10 million \/ escapes (20 MB)
   name-hex-HEX       good reply whose FileName member holds the bytes HEX gives, as they are
   mirrors-name-hex-HEX  the mirrors reply with that FileName
+  endless            good reply whose padding never ends, without a length, until the client goes
 
 Every request (request line, headers, any body) is stored as received in --record-dir as 0001.req,
 0002.req, ...; numbering follows the files present, so emptying the directory starts it again.

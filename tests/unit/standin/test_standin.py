@@ -303,6 +303,28 @@ class StandInTest(unittest.TestCase):
             self.assertEqual(reply.read(), replies.good_body(b"xyz"))
         self.assertEqual(self.recorded(), ["0001.req", "0002.req"])
 
+    def test_a_chain_of_redirects_ends_in_the_good_reply(self):
+        status, headers, _ = get(self.port, b"redirects-31")
+        self.assertEqual((status, headers[b"location"]),
+                         (302, b"http://127.0.0.1:%d" % self.port + PREFIX + b"redirects-30"))
+        address = "http://127.0.0.1:%d%s" % (self.port, (PREFIX + b"redirects-3").decode())
+        with urllib.request.urlopen(address, timeout=30) as reply:
+            self.assertEqual(reply.read(), replies.good_body(b"redirects-0"))
+        self.assertEqual(len(self.recorded()), 1 + 4)
+
+    def test_an_endless_body_goes_on_past_any_cap(self):
+        with socket.create_connection(("127.0.0.1", self.port), timeout=30) as sock:
+            sock.sendall(b"GET " + PREFIX + b"endless HTTP/1.0\r\n\r\n")
+            received = bytearray()
+            while len(received) < (8 << 20):
+                chunk = sock.recv(1 << 20)
+                self.assertTrue(chunk, "the body ended")
+                received += chunk
+        head, _, body = bytes(received).partition(b"\r\n\r\n")
+        self.assertNotIn(b"Content-Length", head)
+        self.assertTrue(body.startswith(GOOD_ABC123.replace(b"abc123", b"endless")[:-2]))
+        self.assertEqual(get(self.port, b"after")[0], 200)
+
     def test_trickle_comes_in_pieces_and_does_not_hold_up_others(self):
         with socket.create_connection(("127.0.0.1", self.port), timeout=30) as slow:
             slow.sendall(b"GET " + PREFIX + b"trickle-3000 HTTP/1.0\r\n\r\n")

@@ -11,9 +11,9 @@
 #include <utility>
 #include <vector>
 
-#include "http/request_url.h"
 #include "http/curl_transfer.h"
 #include "http/http_client.h"
+#include "http/request_url.h"
 
 namespace kelo::http {
 namespace {

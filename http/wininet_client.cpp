@@ -18,8 +18,8 @@
 #include <utility>
 #include <vector>
 
-#include "http/request_url.h"
 #include "http/http_client.h"
+#include "http/request_url.h"
 
 namespace kelo::http {
 namespace {

@@ -10,8 +10,8 @@
 
 #include "app/accessibility.h"
 #include "frontends/qt/controls.h"
-#include "frontends/qt/window.h"
 #include "frontends/qt/text.h"
+#include "frontends/qt/window.h"
 
 namespace kelo::qt {
 namespace {

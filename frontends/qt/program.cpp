@@ -12,8 +12,8 @@
 
 #include "app/design.h"
 #include "frontends/qt/application.h"
-#include "frontends/qt/window.h"
 #include "frontends/qt/seam.h"
+#include "frontends/qt/window.h"
 
 namespace kelo::qt {
 namespace {

@@ -8,9 +8,9 @@
 #include <QUrl>
 
 #include "frontends/qt/controls.h"
-#include "frontends/qt/window.h"
-#include "frontends/qt/text.h"
 #include "frontends/qt/skin.h"
+#include "frontends/qt/text.h"
+#include "frontends/qt/window.h"
 
 namespace kelo::qt {
 

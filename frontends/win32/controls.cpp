@@ -6,12 +6,12 @@
 #include <string_view>
 
 #include "app/commands.h"
-#include "frontends/win32/pictures.h"
 #include "frontends/win32/control_classes.h"
 #include "frontends/win32/cut_text_copy.h"
 #include "frontends/win32/dpi.h"
 #include "frontends/win32/dpi_layout.h"
 #include "frontends/win32/live_window.h"
+#include "frontends/win32/pictures.h"
 #include "frontends/win32/program.h"
 #include "frontends/win32/skin.h"
 #include "frontends/win32/text.h"

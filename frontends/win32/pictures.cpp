@@ -5,9 +5,9 @@
 #include <optional>
 #include <span>
 
+#include "frontends/win32/dpi.h"
 #include "image/gif_image.h"
 #include "image/image_scale.h"
-#include "frontends/win32/dpi.h"
 
 namespace kelo::win32 {
 namespace {

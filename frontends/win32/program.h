@@ -5,8 +5,8 @@
 #include <windows.h>
 
 #include "app/design.h"
-#include "http/request_bounds.h"
 #include "app/seam.h"
+#include "http/request_bounds.h"
 
 namespace kelo::win32 {
 

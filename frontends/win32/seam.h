@@ -6,10 +6,10 @@
 
 #include <string>
 
-#include "http/request_bounds.h"
 #include "app/seam.h"
 #include "app/written_texts.h"
 #include "http/http_client.h"
+#include "http/request_bounds.h"
 
 namespace kelo::win32 {
 

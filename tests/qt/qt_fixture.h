@@ -15,10 +15,10 @@
 #include <vector>
 
 #include "app/design.h"
-#include "frontends/qt/application.h"
-#include "frontends/qt/window.h"
-#include "frontends/qt/seam.h"
 #include "encoding/gb18030.h"
+#include "frontends/qt/application.h"
+#include "frontends/qt/seam.h"
+#include "frontends/qt/window.h"
 
 namespace kelo::testing {
 

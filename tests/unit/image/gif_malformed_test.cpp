@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "image/gif_image.h"
-#include "unit/image/resource_fixtures.h"
 #include "unit/image/gif_builder.h"
+#include "unit/image/resource_fixtures.h"
 
 namespace kelo {
 namespace {

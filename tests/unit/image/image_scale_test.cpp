@@ -7,8 +7,8 @@
 
 #include "image/gif_image.h"
 #include "image/image_scale.h"
-#include "unit/image/resource_fixtures.h"
 #include "unit/image/gif_builder.h"
+#include "unit/image/resource_fixtures.h"
 
 namespace kelo {
 namespace {

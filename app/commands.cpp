@@ -13,20 +13,17 @@ void CopyAddressCommand(Seam& seam, ControlId box) {
 
 void ShowAboutCommand(Seam& seam) { seam.showModal(WindowId::About); }
 
-void OpenHomePageCommand(Seam& seam, int, int, int) {
-  // The position and the modifier keys make no difference: any press opens the page.
-  seam.shellOpen(config::kHomePage);
-}
+void OpenHomePageCommand(Seam& seam) { seam.shellOpen(config::kHomePage); }
 
 void ApplySkin(Seam& seam) { seam.setSkinScheme(1); }
 
-void runControlCommand(Seam& seam, const ControlDesign& control, int x, int y, int keys) {
+void runControlCommand(Seam& seam, const ControlDesign& control) {
   switch (control.command) {
     case Command::None: return;
     case Command::Analyze: AnalyzeCommand(seam); return;
     case Command::CopyAddress: CopyAddressCommand(seam, control.commandTarget); return;
     case Command::ShowAbout: ShowAboutCommand(seam); return;
-    case Command::OpenHomePage: OpenHomePageCommand(seam, x, y, keys); return;
+    case Command::OpenHomePage: OpenHomePageCommand(seam); return;
   }
 }
 

@@ -6,16 +6,13 @@
 
 namespace kelo {
 
-// Modifier keys passed with a label's left-button press.
-enum ModifierKey : int { kCtrl = 1, kShift = 2, kAlt = 4 };
-
 void CopyAddressCommand(Seam& seam, ControlId box);
 void ShowAboutCommand(Seam& seam);
-void OpenHomePageCommand(Seam& seam, int x, int y, int keys);
+void OpenHomePageCommand(Seam& seam);
 void ApplySkin(Seam& seam);
 
-// Runs what a control's click (button) or left-button press (label) is bound to.
-void runControlCommand(Seam& seam, const ControlDesign& control, int x = 0, int y = 0,
-                       int keys = 0);
+// Runs what a control's click (button) or left-button press (label) is bound to; where the
+// press was and which modifier keys were held make no difference.
+void runControlCommand(Seam& seam, const ControlDesign& control);
 
 }  // namespace kelo

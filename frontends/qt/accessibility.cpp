@@ -67,7 +67,7 @@ class LinkAccessible final : public QAccessibleWidget {
     if (action != pressAction()) return;
     // Queued, so that the assistive technology has its answer before the browser starts.
     QMetaObject::invokeMethod(
-        label(), [label = label()] { emit label->leftButtonPressed(0, 0, 0); },
+        label(), [label = label()] { emit label->leftButtonPressed(); },
         Qt::QueuedConnection);
   }
 

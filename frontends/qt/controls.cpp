@@ -7,24 +7,11 @@
 #include <QPainter>
 #include <QTextLayout>
 
-#include "app/commands.h"
 #include "frontends/qt/pictures.h"
 #include "frontends/qt/fonts.h"
 #include "frontends/qt/skin.h"
 
 namespace kelo::qt {
-namespace {
-
-int modifierKeys(Qt::KeyboardModifiers modifiers) {
-  int keys = 0;
-  if (modifiers & Qt::ControlModifier) keys |= kCtrl;
-  if (modifiers & Qt::ShiftModifier) keys |= kShift;
-  if (modifiers & Qt::AltModifier) keys |= kAlt;
-  return keys;
-}
-
-}  // namespace
-
 DesignLabel::DesignLabel(const ControlDesign& design, QWidget* parent)
     : QLabel(parent), engraved_(design.engraved), wordWrap_(design.wordWrap) {
   setTextFormat(Qt::PlainText);
@@ -78,10 +65,7 @@ void DesignLabel::drawWrapped(QPainter& painter, const QRect& bounds, const QStr
 
 void DesignLabel::mousePressEvent(QMouseEvent* event) {
   // The press itself runs the command; releasing the button elsewhere cancels nothing.
-  if (event->button() == Qt::LeftButton) {
-    const QPoint at = event->position().toPoint();
-    emit leftButtonPressed(at.x(), at.y(), modifierKeys(event->modifiers()));
-  }
+  if (event->button() == Qt::LeftButton) emit leftButtonPressed();
   QLabel::mousePressEvent(event);
 }
 

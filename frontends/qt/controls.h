@@ -19,8 +19,8 @@ class DesignLabel final : public QLabel {
   DesignLabel(const ControlDesign& design, QWidget* parent);
 
  signals:
-  // The left button went down over the label: position in the label, modifier keys (kCtrl...).
-  void leftButtonPressed(int x, int y, int keys);
+  // The left button went down over the label, wherever and with whichever modifier keys.
+  void leftButtonPressed();
 
  protected:
   void paintEvent(QPaintEvent* event) override;

@@ -129,7 +129,7 @@ QWidget* DesignWindow::createControl(const ControlDesign& c) {
       auto* label = new DesignLabel(c, parent);
       if (c.command != Command::None) {
         connect(label, &DesignLabel::leftButtonPressed, this,
-                [this, &c](int x, int y, int keys) { runControlCommand(seam_, c, x, y, keys); });
+                [this, &c] { runControlCommand(seam_, c); });
       }
       widget = label;
       break;

@@ -97,14 +97,6 @@ void paintLabel(HWND hwnd, HDC dc) {
   draw(r, RGB(0, 0, 0));
 }
 
-int modifierKeys(WPARAM mouseKeys) {
-  int keys = 0;
-  if (mouseKeys & MK_CONTROL) keys |= kCtrl;
-  if (mouseKeys & MK_SHIFT) keys |= kShift;
-  if (GetKeyState(VK_MENU) < 0) keys |= kAlt;
-  return keys;
-}
-
 LRESULT CALLBACK labelProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
     case WM_PAINT: {
@@ -132,8 +124,7 @@ LRESULT CALLBACK labelProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_LBUTTONDOWN: {
       // The press itself opens the page; releasing the button elsewhere cancels nothing.
       if (const ControlDesign* design = controlDesignOf(hwnd)) {
-        runControlCommand(programSeam(), *design, static_cast<short>(LOWORD(lParam)),
-                          static_cast<short>(HIWORD(lParam)), modifierKeys(wParam));
+        runControlCommand(programSeam(), *design);
       }
       break;
     }

@@ -35,13 +35,6 @@ LiveWindow* liveWindow(HWND topLevel) {
   return nullptr;
 }
 
-LiveWindow* liveWindow(WindowId id) {
-  for (auto& w : registry()) {
-    if (w->design->id == id) return w.get();
-  }
-  return nullptr;
-}
-
 std::vector<HWND> liveWindowHandles() {
   std::vector<HWND> handles;
   for (auto& w : registry()) handles.push_back(w->hwnd);

@@ -30,7 +30,6 @@ LiveWindow& addLiveWindow(const WindowDesign& design, HWND hwnd);
 void removeLiveWindow(HWND hwnd);
 
 LiveWindow* liveWindow(HWND topLevel);
-LiveWindow* liveWindow(WindowId id);
 std::vector<HWND> liveWindowHandles();
 
 // The control of any live window with that id, or nullptr.

@@ -57,13 +57,11 @@ TEST(ShowAboutCommand, ShowsTheAboutWindowModally) {
   EXPECT_EQ(seam.callsOf(Kind::ShowModal)[0].window, WindowId::About);
 }
 
-TEST(OpenHomePageCommand, OpensTheHomePageWhateverThePressCarries) {
-  for (int keys : {0, int{kCtrl}, int{kShift}, int{kAlt}, kCtrl | kShift | kAlt}) {
-    FakeSeam seam;
-    runControlCommand(seam, mainControl(ControlId::Main_Label7), -3, 500, keys);
-    ASSERT_EQ(seam.callsOf(Kind::ShellOpen).size(), 1u) << keys;
-    EXPECT_EQ(seam.callsOf(Kind::ShellOpen)[0].text, config::kHomePage);
-  }
+TEST(OpenHomePageCommand, OpensTheHomePage) {
+  FakeSeam seam;
+  runControlCommand(seam, mainControl(ControlId::Main_Label7));
+  ASSERT_EQ(seam.callsOf(Kind::ShellOpen).size(), 1u);
+  EXPECT_EQ(seam.callsOf(Kind::ShellOpen)[0].text, config::kHomePage);
 }
 
 TEST(ApplySkin, SwitchesTheBlueScheme) {

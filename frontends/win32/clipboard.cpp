@@ -14,15 +14,17 @@ bool setClipboardText(std::string_view text) {
   if (!clipboard.isOpen()) return false;
   EmptyClipboard();
 
-  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
+  UniqueGlobal block(GlobalAlloc(GMEM_MOVEABLE, text.size() + 1));
   if (!block) return false;
-  if (void* bytes = GlobalLock(block)) {
-    std::memcpy(bytes, text.data(), text.size());
-    static_cast<char*>(bytes)[text.size()] = '\0';
-    GlobalUnlock(block);
+  {
+    const GlobalLockScope lock(block.get());
+    if (auto* bytes = static_cast<char*>(lock.bytes())) {
+      std::memcpy(bytes, text.data(), text.size());
+      bytes[text.size()] = '\0';
+    }
   }
   // The clipboard owns the block once it has taken it; the outcome is not examined.
-  if (!SetClipboardData(CF_TEXT, block)) GlobalFree(block);
+  if (SetClipboardData(CF_TEXT, block.get())) (void)block.release();
   return true;
 }
 

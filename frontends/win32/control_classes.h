@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include "frontends/win32/win_handles.h"
+
 namespace kelo::win32 {
 
 inline constexpr wchar_t kWindowClass[] = L"KeloWindow";
@@ -11,8 +13,23 @@ inline constexpr wchar_t kLabelClass[] = L"KeloLabel";
 inline constexpr wchar_t kGroupBoxClass[] = L"KeloGroupBox";
 inline constexpr wchar_t kPicBoxClass[] = L"KeloPicBox";
 
-// Registers the classes once; false when one cannot be registered.
-bool registerWindowClasses(HINSTANCE instance);
+// The program's window classes, registered for the owner's life with the program icon they
+// show; the classes are unregistered, then the icons destroyed.
+class WindowClasses {
+ public:
+  explicit WindowClasses(HINSTANCE instance);
+  ~WindowClasses();
+  WindowClasses(const WindowClasses&) = delete;
+  WindowClasses& operator=(const WindowClasses&) = delete;
+  // False when one of them could not be registered.
+  bool registered() const { return registered_; }
+
+ private:
+  HINSTANCE instance_;
+  UniqueIcon icon_;
+  UniqueIcon smallIcon_;
+  bool registered_ = false;
+};
 
 LRESULT CALLBACK topWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 

@@ -190,12 +190,16 @@ LRESULT CALLBACK picBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   return DefWindowProcW(hwnd, msg, wParam, lParam);
 }
 
+// The one subclass the program installs on a control, removed as the control goes.
+constexpr UINT_PTR kSubclassId = 1;
+
 // The sunken edge the system gives an edit box is two pixels at any DPI; at another DPI than 96
 // the box gets a frame as thick as the design's two pixels scaled, drawn by the skin.
 LRESULT CALLBACK editSubclassProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR,
                                   DWORD_PTR) {
   // Ctrl+C and the box's own menu both copy through WM_COPY.
   if (msg == WM_COPY && copyPastTheCut(hwnd)) return 0;
+  if (msg == WM_NCDESTROY) RemoveWindowSubclass(hwnd, editSubclassProc, kSubclassId);
   const UINT dpi = controlDpi(hwnd);
   if (msg == WM_NCCALCSIZE && dpi != kDesignDpi) {
     // Both forms of the message start with the window's rectangle, which becomes the client's.
@@ -232,6 +236,7 @@ LRESULT CALLBACK buttonSubclassProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM l
       break;
     case WM_NCDESTROY:
       RemovePropW(hwnd, kHotProperty);
+      RemoveWindowSubclass(hwnd, buttonSubclassProc, kSubclassId);
       break;
     default:
       break;
@@ -240,7 +245,7 @@ LRESULT CALLBACK buttonSubclassProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM l
 }
 
 bool registerClass(HINSTANCE instance, const wchar_t* name, WNDPROC proc, LPCWSTR cursor,
-                   UINT style = 0) {
+                   HICON icon = nullptr, HICON smallIcon = nullptr, UINT style = 0) {
   WNDCLASSEXW wc{};
   wc.cbSize = sizeof wc;
   wc.style = style;
@@ -250,25 +255,41 @@ bool registerClass(HINSTANCE instance, const wchar_t* name, WNDPROC proc, LPCWST
   // The system colour index + 1 makes the system look the colour up whenever it paints.
   wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1));
   wc.lpszClassName = name;
-  if (proc == topWindowProc) {
-    wc.hIcon = static_cast<HICON>(LoadImageW(instance, L"DEFAULT_ICON", IMAGE_ICON, 32, 32, 0));
-    wc.hIconSm = static_cast<HICON>(LoadImageW(instance, L"DEFAULT_ICON", IMAGE_ICON, 16, 16, 0));
-  }
+  wc.hIcon = icon;
+  wc.hIconSm = smallIcon;
   return RegisterClassExW(&wc) != 0;
 }
 
-}  // namespace
-
-bool registerWindowClasses(HINSTANCE instance) {
-  return registerClass(instance, kWindowClass, topWindowProc, IDC_ARROW) &&
-         registerClass(instance, kLabelClass, labelProc, IDC_ARROW) &&
-         registerClass(instance, kGroupBoxClass, groupBoxProc, IDC_ARROW) &&
-         registerClass(instance, kPicBoxClass, picBoxProc, IDC_ARROW);
+UniqueIcon loadProgramIcon(HINSTANCE instance, int size) {
+  return UniqueIcon(
+      static_cast<HICON>(LoadImageW(instance, L"DEFAULT_ICON", IMAGE_ICON, size, size, 0)));
 }
 
-void subclassEditBox(HWND edit) { SetWindowSubclass(edit, editSubclassProc, 1, 0); }
+constexpr const wchar_t* kClassNames[] = {kWindowClass, kLabelClass, kGroupBoxClass, kPicBoxClass};
 
-void subclassButton(HWND button) { SetWindowSubclass(button, buttonSubclassProc, 1, 0); }
+}  // namespace
+
+WindowClasses::WindowClasses(HINSTANCE instance)
+    : instance_(instance),
+      icon_(loadProgramIcon(instance, 32)),
+      smallIcon_(loadProgramIcon(instance, 16)) {
+  registered_ = registerClass(instance, kWindowClass, topWindowProc, IDC_ARROW, icon_.get(),
+                              smallIcon_.get()) &&
+                registerClass(instance, kLabelClass, labelProc, IDC_ARROW) &&
+                registerClass(instance, kGroupBoxClass, groupBoxProc, IDC_ARROW) &&
+                registerClass(instance, kPicBoxClass, picBoxProc, IDC_ARROW);
+}
+
+WindowClasses::~WindowClasses() {
+  // The classes go before their icons; a class that was never registered is refused quietly.
+  for (const wchar_t* name : kClassNames) UnregisterClassW(name, instance_);
+}
+
+void subclassEditBox(HWND edit) { SetWindowSubclass(edit, editSubclassProc, kSubclassId, 0); }
+
+void subclassButton(HWND button) {
+  SetWindowSubclass(button, buttonSubclassProc, kSubclassId, 0);
+}
 
 bool isButtonHot(HWND button) { return GetPropW(button, kHotProperty) != nullptr; }
 

@@ -1,6 +1,8 @@
 // The DPI of windows and the system, through the calls of whichever Windows runs the program.
 #include "frontends/win32/dpi.h"
 
+#include "frontends/win32/win_handles.h"
+
 namespace kelo::win32 {
 namespace {
 
@@ -37,10 +39,9 @@ GetDpiForMonitorFn getDpiForMonitor() {
 }
 
 UINT screenDcDpi() {
-  HDC screen = GetDC(nullptr);
-  if (!screen) return kDesignDpi;
-  const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
-  ReleaseDC(nullptr, screen);
+  const ClientDc screen(nullptr);
+  if (!screen.dc()) return kDesignDpi;
+  const int dpi = GetDeviceCaps(screen.dc(), LOGPIXELSY);
   return dpi > 0 ? static_cast<UINT>(dpi) : kDesignDpi;
 }
 

@@ -59,7 +59,8 @@ int run(HINSTANCE instance, const WindowDesign& mainWindow, const RequestBounds&
   ComScope com;  // the accessible objects are COM objects
   Win32Seam seam(bounds);
   g_seam = &seam;
-  if (!registerWindowClasses(instance) || !loadWindow(mainWindow, nullptr)) {
+  const WindowClasses classes(instance);
+  if (!classes.registered() || !loadWindow(mainWindow, nullptr)) {
     fatalError(L"\u65e0\u6cd5\u521b\u5efa\u4e3b\u7a97\u53e3\u3002");  // 无法创建主窗口。
   }
   int code = runMessageLoop();

@@ -15,7 +15,14 @@ struct IconDeleter {
   void operator()(HICON h) const noexcept { DestroyIcon(h); }
 };
 
+struct GlobalDeleter {
+  void operator()(HGLOBAL h) const noexcept { GlobalFree(h); }
+};
+
 using UniqueFont = std::unique_ptr<std::remove_pointer_t<HFONT>, GdiObjectDeleter>;
+using UniqueIcon = std::unique_ptr<std::remove_pointer_t<HICON>, IconDeleter>;
+// A block of global memory; release() it where another takes it over (the clipboard).
+using UniqueGlobal = std::unique_ptr<void, GlobalDeleter>;
 
 // Selects a GDI object into a DC for one scope and puts the old one back.
 class SelectInDc {
@@ -59,6 +66,39 @@ class WindowDc {
  private:
   HWND hwnd_;
   HDC dc_;
+};
+
+// GetDC/ReleaseDC: the client area of a window, or the screen for nullptr; keeps the window the
+// DC belongs to.
+class ClientDc {
+ public:
+  explicit ClientDc(HWND hwnd) : hwnd_(hwnd), dc_(GetDC(hwnd)) {}
+  ~ClientDc() {
+    if (dc_) ReleaseDC(hwnd_, dc_);
+  }
+  ClientDc(const ClientDc&) = delete;
+  ClientDc& operator=(const ClientDc&) = delete;
+  HDC dc() const { return dc_; }
+
+ private:
+  HWND hwnd_;
+  HDC dc_;
+};
+
+// GlobalLock/GlobalUnlock of a block for one scope; bytes() is null when it could not be locked.
+class GlobalLockScope {
+ public:
+  explicit GlobalLockScope(HGLOBAL block) : block_(block), bytes_(GlobalLock(block)) {}
+  ~GlobalLockScope() {
+    if (bytes_) GlobalUnlock(block_);
+  }
+  GlobalLockScope(const GlobalLockScope&) = delete;
+  GlobalLockScope& operator=(const GlobalLockScope&) = delete;
+  void* bytes() const { return bytes_; }
+
+ private:
+  HGLOBAL block_;
+  void* bytes_;
 };
 
 // An open clipboard, closed when the scope ends.

@@ -1,5 +1,6 @@
 // The Analyze command and the copy buttons in the Linux program against the stand-in service,
-// and the HTTP client's requests and replies, checked against what the service recorded.
+// and the requests it sends, checked against what the service recorded (what the HTTP client
+// itself keeps to is tests/http/contract_test.cpp).
 #include <QClipboard>
 #include <QFile>
 #include <QInputMethodEvent>
@@ -17,7 +18,6 @@ using enum kelo::ControlId;
 
 namespace {
 
-const std::string kService = "http://" + std::string(kelo::config::kApiHost);
 const std::string kTarget = "/?ct=upload_api&ac=get_pick_code_info&version=1160&pickcode=";
 
 // Every byte the client sends: the request line, HTTP/1.0's Host, the agent, one Accept.
@@ -124,57 +124,6 @@ class AnalysisTest : public QObject {
     QCOMPARE(boxes(program), std::vector<Text>(3, gbk("提取码不存在或已过期。")));
     QCOMPARE(recordedRequests().size(), size_t{1});
     QCOMPARE(program.seam().controlText(Main_EditBox6), Text("keep"));
-  }
-
-  void theClientReturnsTheBodyWhateverHappensAfterItBegins() {
-    Program program;
-    qt::QtSeam& seam = program.seam();
-    auto fetch = [&](const std::string& code) {
-      return seam.httpReadFile(kService + kTarget + code);
-    };
-    // An error status: its body all the same.
-    QCOMPARE(fetch("status-500"), goodReply("status-500"));
-    // A body cut short: the bytes that came, up to the "},{" after the second address.
-    const std::string cut = fetch("cut");
-    const std::string whole = goodReply("cut");
-    QVERIFY(!cut.empty() && cut.size() < whole.size());
-    QCOMPARE(whole.substr(0, cut.size()), cut);
-    QVERIFY(cut.ends_with("},{"));
-    // Without a length the body ends with the connection; a 0 byte is kept with what follows.
-    QCOMPARE(fetch("no-length"), goodReply("no-length"));
-    const std::string nulTail = fetch("nul-tail");
-    QCOMPARE(nulTail, goodReply("nul-tail") + std::string(1, '\0') + "{\"state\":false}");
-    // Nothing at all, or an empty body: the empty buffer.
-    QCOMPARE(fetch("no-reply"), ByteBuffer());
-    QCOMPARE(fetch("empty"), ByteBuffer());
-  }
-
-  void redirectsAreFollowedWithTheSameHeaders() {
-    Program program;
-    const ByteBuffer body = program.seam().httpReadFile(
-        kService + kTarget + "redirect-to-abc123");
-    QCOMPARE(body, goodReply("abc123"));
-    QCOMPARE(recordedRequests(),
-             (std::vector<std::string>{expectedRequest("redirect-to-abc123"),
-                                       expectedRequest("abc123")}));
-  }
-
-  void addressesThatCannotBeSentGiveTheEmptyReplyAndSendNothing() {
-    Program program;
-    const std::string longCode(2048 - kTarget.size(), 'a');
-    const std::string refused[] = {
-        "", "https://" + std::string(kelo::config::kApiHost) + "/", kService + kTarget + "a b",
-        "http://user@" + std::string(kelo::config::kApiHost) + "/", kService + kTarget + longCode,
-        "http://127.0.0.1:1" + kTarget + "abc",  // nothing listens there
-    };
-    for (const std::string& url : refused) {
-      QCOMPARE(program.seam().httpReadFile(url), ByteBuffer());
-    }
-    QVERIFY(recordedRequests().empty());
-    // One byte shorter, the same long target goes out.
-    const std::string fits = longCode.substr(1);
-    QCOMPARE(program.seam().httpReadFile(kService + kTarget + fits),
-             goodReply(fits));
   }
 
   void copyButtonsPutTheirBoxOnTheClipboard() {

@@ -2,11 +2,14 @@
 """Runs a test command with the stand-in service on the port of the build's API host:
 starts the service unless one already answers, points it at a fresh record directory whose path
 the command gets in KELO_QT_RECORD_DIR, and afterwards stops it if it was started here, or
-points it back where it recorded before."""
+points it back where it recorded before. With --full-backlog the command also gets, in
+KELO_FULL_BACKLOG_PORT, a loopback port whose listener takes no more connections: a connection
+to it is never accepted, and only a client's connect wait ends it."""
 
 import argparse
 import os
 import shutil
+import socket
 import subprocess
 import sys
 from pathlib import Path
@@ -27,10 +30,26 @@ def ping():
     return lines[1] if len(lines) > 1 else ""
 
 
+def full_backlog_listener():
+    """A listener with a backlog of none, filled: the kernel drops every further SYN, so a
+    connect to its port neither succeeds nor is refused. Gives the sockets to keep open."""
+    listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+    listener.bind(("127.0.0.1", 0))
+    listener.listen(0)
+    sockets = [listener]
+    for _ in range(2):
+        filler = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+        filler.setblocking(False)
+        filler.connect_ex(listener.getsockname())
+        sockets.append(filler)
+    return sockets
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--record-dir", type=Path, required=True)
     parser.add_argument("--timeout", type=float, default=300)
+    parser.add_argument("--full-backlog", action="store_true")
     parser.add_argument("command", nargs=argparse.REMAINDER)
     args = parser.parse_args()
     command = args.command[1:] if args.command[:1] == ["--"] else args.command
@@ -42,6 +61,9 @@ def main():
                    check=True, stdout=subprocess.DEVNULL, timeout=60)
     try:
         env = dict(os.environ, KELO_QT_RECORD_DIR=str(args.record_dir))
+        backlog = full_backlog_listener() if args.full_backlog else []
+        if backlog:
+            env["KELO_FULL_BACKLOG_PORT"] = str(backlog[0].getsockname()[1])
         try:
             return subprocess.run(command, env=env, timeout=args.timeout).returncode
         except OSError as error:

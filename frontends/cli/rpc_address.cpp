@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "app/request_url.h"
 #include "encoding/utf8.h"
+#include "http/request_url.h"
 
 namespace kelo::cli {
 namespace {

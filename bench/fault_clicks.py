@@ -75,11 +75,7 @@ def windows(args, code: str, env):
                  for t in (driver(f"text {b}") for b in BOXES)]
         return blocked, peak_mib(program.proc.pid), boxes
     finally:
-        driver("close main")
-        try:
-            program.exit_code(timeout=20)
-        except Exception:
-            program.kill()
+        program.close()
 
 
 def main():

@@ -102,11 +102,7 @@ def soak_windows(args):
         soak("windows", args.counts, driver, lambda text: f"settext {EDIT1} {harness.gbk(text)}",
              program.proc.pid, lambda: driver("gui-objects"))
     finally:
-        driver("close main")
-        try:
-            program.exit_code(timeout=20)
-        except Exception:
-            program.kill()
+        program.close()
         driver.close()
         wine.stop()
         display.close()

@@ -154,6 +154,14 @@ class Program:
             self.proc.kill()
             self.proc.wait()
 
+    def close(self):
+        """Closes the main window and waits for the program; kills it if it does not end."""
+        self.driver("close main")
+        try:
+            self.exit_code(timeout=20)
+        except Exception:
+            self.kill()
+
 
 def screenshot(display: str, path: Path):
     path.parent.mkdir(parents=True, exist_ok=True)

@@ -13,6 +13,10 @@ import sys
 import time
 from pathlib import Path
 
+sys.dont_write_bytecode = True
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+import release_files  # noqa: E402
+
 
 def commit_time(source: Path) -> str:
     result = subprocess.run(["git", "-C", str(source), "log", "-1", "--format=%ct"],
@@ -32,16 +36,12 @@ def main():
     args.work.mkdir(parents=True, exist_ok=True)
     epoch = commit_time(args.source)
     (args.work / "epoch").write_text(epoch + "\n")
-    # Objects from ccache where it has them: release_reproducible compiles its release afresh.
-    env = dict(os.environ, SOURCE_DATE_EPOCH=epoch, KELO_API_HOST=args.api_host,
-               KELO_RELEASE_CCACHE="1")
-    for name in ("KELO_SIGN_PFX", "KELO_SIGN_PASSWORD_FILE"):
-        env.pop(name, None)
     started = time.monotonic()
-    result = subprocess.run([str(args.source / "scripts/release"), "--out", str(args.work / "dist"),
-                             "--builds", str(args.work / "build/release")], env=env)
+    # Objects from ccache where it has them: release_reproducible compiles its release afresh.
+    status = release_files.make_release(args.source, args.work / "dist", args.work / "build/release",
+                                        epoch, args.api_host, ccache=True)
     print(f"scripts/release: {time.monotonic() - started:.0f} s")
-    sys.exit(result.returncode)
+    sys.exit(status)
 
 
 if __name__ == "__main__":

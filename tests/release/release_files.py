@@ -1,7 +1,9 @@
-"""What the release tests read from the release's files: a Windows program's version resource and
-header time, the names of a release of one version."""
+"""What the release tests share: scripts/release run for them, and what they read from the
+release's files (a Windows program's version resource and header time, the files' names)."""
 
+import os
 import struct
+import subprocess
 from pathlib import Path
 
 FIXED_FILE_INFO_SIGNATURE = struct.pack("<I", 0xFEEF04BD)
@@ -49,3 +51,16 @@ def version_string(exe: bytes, key: str) -> str:
 def four_numbers(version: str) -> tuple:
     numbers = [int(n) for n in version.split(".")]
     return tuple(numbers + [0] * (4 - len(numbers)))
+
+
+def make_release(checkout: Path, out: Path, builds: Path, epoch: str, api_host: str,
+                 ccache: bool) -> int:
+    """scripts/release of a checkout into out with the build trees builds-*, at the given time,
+    for the given API host, unsigned; objects from ccache only when asked. The exit status."""
+    env = dict(os.environ, SOURCE_DATE_EPOCH=epoch, KELO_API_HOST=api_host)
+    for name in ("KELO_SIGN_PFX", "KELO_SIGN_PASSWORD_FILE", "KELO_RELEASE_CCACHE"):
+        env.pop(name, None)
+    if ccache:
+        env["KELO_RELEASE_CCACHE"] = "1"
+    return subprocess.run([str(checkout / "scripts/release"), "--out", str(out),
+                           "--builds", str(builds)], env=env).returncode

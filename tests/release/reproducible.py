@@ -7,11 +7,14 @@ usage: reproducible.py --source DIR --work DIR --api-host HOST   (WORK as make_r
 
 import argparse
 import filecmp
-import os
 import shutil
 import subprocess
 import sys
 from pathlib import Path
+
+sys.dont_write_bytecode = True
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+import release_files  # noqa: E402
 
 
 def copy_source(source: Path, copy: Path):
@@ -43,11 +46,9 @@ def main():
     checkout = second / "checkout-of-kelo"
     copy_source(args.source, checkout)
     epoch = (first / "epoch").read_text().strip()
-    env = dict(os.environ, SOURCE_DATE_EPOCH=epoch, KELO_API_HOST=args.api_host)
-    for name in ("KELO_SIGN_PFX", "KELO_SIGN_PASSWORD_FILE", "KELO_RELEASE_CCACHE"):
-        env.pop(name, None)
-    subprocess.run([str(checkout / "scripts/release"), "--out", str(second / "dist"),
-                    "--builds", str(checkout / "build/release")], env=env, check=True)
+    if release_files.make_release(checkout, second / "dist", checkout / "build/release", epoch,
+                                  args.api_host, ccache=False) != 0:
+        sys.exit("the second release failed")
 
     pairs = [(first / "dist" / p.name, p) for p in sorted((second / "dist").iterdir())]
     if sorted(p.name for p in (first / "dist").iterdir()) != [b.name for _, b in pairs]:

@@ -98,11 +98,8 @@ void BM_MemcpyLargeReply(benchmark::State& state) {
 }
 BENCHMARK(BM_MemcpyLargeReply)->Arg(16)->Arg(64)->Unit(benchmark::kMillisecond);
 
-double cpuSeconds() {
-  timespec t{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
+// The process's CPU time.
+double cpuSeconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
 
 // A click's whole job: the Analyze command with the file-name lookup, the reply received into a
 // fresh buffer each time (the fake seam hands out a copy). Each iteration also copies the reply

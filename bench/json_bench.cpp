@@ -294,11 +294,9 @@ struct Usage {
 };
 
 Usage usageNow() {
-  timespec t{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
   rusage r{};
   getrusage(RUSAGE_SELF, &r);
-  return {static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3, r.ru_minflt};
+  return {static_cast<double>(std::clock()) * 1e6 / CLOCKS_PER_SEC, r.ru_minflt};
 }
 
 std::string fileText(const char* path) {

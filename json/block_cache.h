@@ -13,7 +13,7 @@ struct Block {
 };
 
 // A kept block of at least `atLeast` bytes (the smallest such), or else a new one of exactly
-// `atLeast` bytes. Its contents are unspecified.
+// `atLeast` bytes, holding whatever its last user left in it.
 Block takeBlock(std::size_t atLeast);
 
 // Keeps `block` for a later takeBlock. Kept blocks are bounded in number and in bytes; beyond

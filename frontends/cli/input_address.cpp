@@ -31,7 +31,17 @@ bool hasLoneSurrogate(std::u16string_view text) {
   return false;
 }
 
-std::string shownFromUtf16(std::u16string_view text) {
+InputAddress checked(InputAddress address) {
+  if (!address.problem && address.shown.find('\0') != std::string::npos) {
+    address.problem = "holds a 0 byte";
+  }
+  if (address.problem) address.text.clear();
+  return address;
+}
+
+}  // namespace
+
+std::string lossyUtf8(std::u16string_view text) {
   std::string shown;
   for (size_t i = 0; i < text.size(); ++i) {
     char32_t cp = text[i];
@@ -46,16 +56,6 @@ std::string shownFromUtf16(std::u16string_view text) {
   }
   return shown;
 }
-
-InputAddress checked(InputAddress address) {
-  if (!address.problem && address.shown.find('\0') != std::string::npos) {
-    address.problem = "holds a 0 byte";
-  }
-  if (address.problem) address.text.clear();
-  return address;
-}
-
-}  // namespace
 
 std::string lossyUtf8(std::string_view bytes) {
   std::string out;
@@ -86,7 +86,7 @@ InputAddress addressFromUtf8(std::string_view bytes) {
 
 InputAddress addressFromUtf16(std::u16string_view text) {
   InputAddress address;
-  address.shown = shownFromUtf16(text);
+  address.shown = lossyUtf8(text);
   if (hasLoneSurrogate(text)) {
     address.problem = "not valid UTF-16";
     return checked(std::move(address));
@@ -100,6 +100,12 @@ InputAddress addressTooLong(std::string_view start) {
   address.shown = lossyUtf8(start.substr(0, 64)) + "...";
   address.problem = "longer than the 1 MiB a line may hold";
   return address;
+}
+
+std::optional<InputAddress> addressFromLine(const std::optional<InputLine>& line) {
+  if (!line) return std::nullopt;
+  if (line->tooLong) return addressTooLong(line->bytes);
+  return addressFromUtf8(line->bytes);
 }
 
 }  // namespace kelo::cli

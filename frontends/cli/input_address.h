@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "frontends/cli/line_reader.h"
 #include "text/text.h"
 
 namespace kelo::cli {
@@ -24,7 +25,12 @@ InputAddress addressFromUtf16(std::u16string_view text);
 // A line cut at the reader's limit: `start` is what was kept of it.
 InputAddress addressTooLong(std::string_view start);
 
+// The address a line of standard input gives; nothing once the input has ended.
+std::optional<InputAddress> addressFromLine(const std::optional<InputLine>& line);
+
 // UTF-8 with each ill-formed sequence replaced by U+FFFD.
 std::string lossyUtf8(std::string_view bytes);
+// UTF-8 of UTF-16 text, each unpaired surrogate replaced by U+FFFD.
+std::string lossyUtf8(std::u16string_view text);
 
 }  // namespace kelo::cli

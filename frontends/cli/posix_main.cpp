@@ -64,12 +64,7 @@ class PosixConsole final : public Console {
     std::fflush(stderr);
   }
   bool errIsTerminal() override { return isatty(STDERR_FILENO) == 1; }
-  std::optional<InputAddress> readAddress() override {
-    std::optional<InputLine> line = lines_.next();
-    if (!line) return std::nullopt;
-    if (line->tooLong) return addressTooLong(line->bytes);
-    return addressFromUtf8(line->bytes);
-  }
+  std::optional<InputAddress> readAddress() override { return addressFromLine(lines_.next()); }
 
  private:
   LineReader lines_;

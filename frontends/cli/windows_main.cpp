@@ -43,19 +43,7 @@ std::wstring wideFromUtf8(std::string_view text) {
 
 // UTF-16 from the console to UTF-8 for the line reader; an unpaired surrogate becomes U+FFFD.
 std::string utf8FromWide(std::wstring_view wide) {
-  std::string out;
-  for (size_t i = 0; i < wide.size(); ++i) {
-    char32_t cp = wide[i];
-    if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < wide.size() && wide[i + 1] >= 0xDC00 &&
-        wide[i + 1] <= 0xDFFF) {
-      cp = 0x10000 + ((cp - 0xD800) << 10) + (wide[i + 1] - 0xDC00);
-      ++i;
-    } else if (cp >= 0xD800 && cp <= 0xDFFF) {
-      cp = 0xFFFD;
-    }
-    utf8::append(out, cp);
-  }
-  return out;
+  return lossyUtf8(std::u16string(wide.begin(), wide.end()));
 }
 
 // Why a write failed, in the words the POSIX program uses for the same failures.
@@ -187,12 +175,7 @@ class WindowsConsole final : public Console {
   std::optional<std::string> flushOut() override { return out_.failure(); }
   void writeErr(std::string_view utf8Text) override { err_.write(utf8Text); }
   bool errIsTerminal() override { return err_.console(); }
-  std::optional<InputAddress> readAddress() override {
-    std::optional<InputLine> line = lines_.next();
-    if (!line) return std::nullopt;
-    if (line->tooLong) return addressTooLong(line->bytes);
-    return addressFromUtf8(line->bytes);
-  }
+  std::optional<InputAddress> readAddress() override { return addressFromLine(lines_.next()); }
 
  private:
   OutputStream out_;

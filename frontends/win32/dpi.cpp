@@ -39,7 +39,7 @@ GetDpiForMonitorFn getDpiForMonitor() {
 }
 
 UINT screenDcDpi() {
-  const ClientDc screen(nullptr);
+  const WindowDc screen(nullptr, WindowDc::Client);
   if (!screen.dc()) return kDesignDpi;
   const int dpi = GetDeviceCaps(screen.dc(), LOGPIXELSY);
   return dpi > 0 ? static_cast<UINT>(dpi) : kDesignDpi;

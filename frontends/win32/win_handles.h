@@ -52,32 +52,18 @@ class PaintScope {
   HDC dc_;
 };
 
-// GetWindowDC/ReleaseDC for drawing a window's frame; keeps the window it belongs to.
+// A DC of a window, released to that same window when the scope ends: GetWindowDC for drawing
+// its frame (Whole), GetDC for its client area or, for nullptr, the screen (Client).
 class WindowDc {
  public:
-  explicit WindowDc(HWND hwnd) : hwnd_(hwnd), dc_(GetWindowDC(hwnd)) {}
+  enum Area { Whole, Client };
+  explicit WindowDc(HWND hwnd, Area area = Whole)
+      : hwnd_(hwnd), dc_(area == Client ? GetDC(hwnd) : GetWindowDC(hwnd)) {}
   ~WindowDc() {
     if (dc_) ReleaseDC(hwnd_, dc_);
   }
   WindowDc(const WindowDc&) = delete;
   WindowDc& operator=(const WindowDc&) = delete;
-  HDC dc() const { return dc_; }
-
- private:
-  HWND hwnd_;
-  HDC dc_;
-};
-
-// GetDC/ReleaseDC: the client area of a window, or the screen for nullptr; keeps the window the
-// DC belongs to.
-class ClientDc {
- public:
-  explicit ClientDc(HWND hwnd) : hwnd_(hwnd), dc_(GetDC(hwnd)) {}
-  ~ClientDc() {
-    if (dc_) ReleaseDC(hwnd_, dc_);
-  }
-  ClientDc(const ClientDc&) = delete;
-  ClientDc& operator=(const ClientDc&) = delete;
   HDC dc() const { return dc_; }
 
  private:

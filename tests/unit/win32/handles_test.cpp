@@ -69,7 +69,7 @@ TEST(HandleOwners, ASelectionIsUndoneWhenItsScopeEnds) {
 
 TEST_F(WithWindow, ADcBelongsToTheWindowItWasTakenFrom) {
   {
-    const ClientDc client(hwnd_);
+    const WindowDc client(hwnd_, WindowDc::Client);
     ASSERT_NE(client.dc(), nullptr);
     EXPECT_EQ(WindowFromDC(client.dc()), hwnd_);
   }
@@ -78,7 +78,7 @@ TEST_F(WithWindow, ADcBelongsToTheWindowItWasTakenFrom) {
     ASSERT_NE(whole.dc(), nullptr);
     EXPECT_EQ(WindowFromDC(whole.dc()), hwnd_);
   }
-  const ClientDc screen(nullptr);
+  const WindowDc screen(nullptr, WindowDc::Client);
   EXPECT_NE(screen.dc(), nullptr);
   EXPECT_GT(GetDeviceCaps(screen.dc(), LOGPIXELSY), 0);
 }

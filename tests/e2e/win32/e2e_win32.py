@@ -324,9 +324,10 @@ class HostileReplyTests(ProgramTest):
         super().setUp()
 
     def assert_copied(self, expected: bytes):
-        # A typed key is posted: "sync" may come back before the program has copied.
+        # A typed key is posted: "sync" may come back before the program has copied. Tens of
+        # megabytes through Wine's clipboard took over 20 s on a loaded two-core machine.
         wanted = [str(len(expected)), expected[:16].hex(), expected[-16:].hex()]
-        deadline = time.monotonic() + 20
+        deadline = time.monotonic() + 60
         while (got := self.d("clipboard-ends").split()) != wanted and time.monotonic() < deadline:
             time.sleep(0.1)
         self.assertEqual(got, wanted)

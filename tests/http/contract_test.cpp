@@ -312,8 +312,12 @@ TEST_F(HttpClientContract, AConnectionNeverAcceptedEndsAtTheConnectWaitNotTheRec
 // they run side by side, each with a client of its own: the test takes as long as its longest.
 TEST(HttpClientShippedBounds, EachBoundAtItsEdge) {
   ASSERT_FALSE(recordDir().empty()) << "run by the test runner, with the stand-in";
-  const RequestBounds& shipped = kShippedRequestBounds;
-  const milliseconds receive = shipped.receive;
+  // The shipped figures written out: cases taken from kShippedRequestBounds would follow any
+  // change of them and never notice it.
+  constexpr int kRedirects = 30;
+  constexpr milliseconds receive(30'000);
+  constexpr milliseconds connect(60'000);
+  constexpr milliseconds whole(120'000);
   const std::string padded = goodReply("endless");
   // The endless reply as far as its padding: the addresses, then "Padding":"xxx...
   const std::string endlessHead =
@@ -321,9 +325,8 @@ TEST(HttpClientShippedBounds, EachBoundAtItsEdge) {
 
   std::vector<BoundCase> cases = {
       // As many redirects as shipped are followed, one more is refused.
-      {urlFor("redirects-" + std::to_string(shipped.redirects)), goodReply("redirects-0"),
-       std::nullopt},
-      {urlFor("redirects-" + std::to_string(shipped.redirects + 1)), {}, std::nullopt},
+      {urlFor("redirects-" + std::to_string(kRedirects)), goodReply("redirects-0"), std::nullopt},
+      {urlFor("redirects-" + std::to_string(kRedirects + 1)), {}, std::nullopt},
       // A reply that comes a second inside the receive wait, and one a second after it.
       {urlFor("delay-" + std::to_string((receive - milliseconds(1'000)).count())),
        goodReply("delay-" + std::to_string((receive - milliseconds(1'000)).count())),
@@ -332,7 +335,7 @@ TEST(HttpClientShippedBounds, EachBoundAtItsEdge) {
   };
   // Where the client keeps its connect wait: a connection never accepted, ended by it.
   const std::string backlog = fullBacklogAddress();
-  if (kConnectWaitKept && !backlog.empty()) cases.push_back({backlog, {}, shipped.connect});
+  if (kConnectWaitKept && !backlog.empty()) cases.push_back({backlog, {}, connect});
 
   // Each client is opened here, one after the other, before the cases run side by side.
   std::vector<std::unique_ptr<HttpClient>> clients;
@@ -349,7 +352,7 @@ TEST(HttpClientShippedBounds, EachBoundAtItsEdge) {
   const Timed endless = timedGet(*clients.back(), urlFor("endless"));
   EXPECT_EQ(endless.body.size(), kMaxReplyBytes);
   EXPECT_EQ(endless.body.substr(0, endlessHead.size()), endlessHead);
-  EXPECT_LT(endless.took, shipped.whole / 2) << "the transfer went on past the cap";
+  EXPECT_LT(endless.took, whole / 2) << "the transfer went on past the cap";
 
   for (size_t i = 0; i < cases.size(); ++i) expectEndsAsBounded(cases[i], running[i].get());
 }

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <array>
 
+#include "app/result_lines.h"
+
 namespace kelo {
 namespace {
 
@@ -12,11 +14,9 @@ struct Caption {
   ControlId label;
 };
 
-constexpr std::array kCaptions{
+// The boxes that are no result line; the result lines' captions are rows of their table.
+constexpr std::array kOtherCaptions{
     Caption{ControlId::Main_EditBox1, ControlId::Main_Label1},  // 地址：
-    Caption{ControlId::Main_EditBox2, ControlId::Main_Label2},  // 联通：
-    Caption{ControlId::Main_EditBox3, ControlId::Main_Label3},  // 电信：
-    Caption{ControlId::Main_EditBox4, ControlId::Main_Label4},  // 备份：
     Caption{ControlId::Main_EditBox6, ControlId::Main_Label6},  // 文件名：
 };
 
@@ -41,8 +41,9 @@ std::string boxName(const WindowDesign& window, ControlId box) {
 }  // namespace
 
 ControlId captionLabelOf(ControlId box) {
-  auto it = std::ranges::find(kCaptions, box, &Caption::box);
-  return it == kCaptions.end() ? ControlId::None : it->label;
+  if (const ResultLine* line = resultLineOfBox(box)) return line->caption;
+  auto it = std::ranges::find(kOtherCaptions, box, &Caption::box);
+  return it == kOtherCaptions.end() ? ControlId::None : it->label;
 }
 
 std::string accessibleName(const WindowDesign& window, const ControlDesign& control) {

@@ -3,11 +3,13 @@
 #include "app/analyze_command.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <utility>
 
 #include "app/file_name_lookup.h"
+#include "app/result_lines.h"
 #include "text/text.h"
 #include "text/unescape.h"
 #include "app/build_config.h"
@@ -35,15 +37,6 @@ constexpr std::string_view kLastAddressKey = "UrlKey";
 // The address, its closing quote, "},{" and the 7 bytes of "Url":" that open the next entry.
 constexpr int64_t kRemovalExtra = 11;
 
-constexpr std::string_view UnicomHostMarker = config::kUnicomHostMarker;
-constexpr std::string_view TelecomHostMarker = config::kTelecomHostMarker;
-constexpr std::string_view BackupHostMarker = config::kBackupHostMarker;
-
-constexpr ControlId UnicomLine = ControlId::Main_EditBox2;
-constexpr ControlId TelecomLine = ControlId::Main_EditBox3;
-constexpr ControlId BackupLine = ControlId::Main_EditBox4;
-constexpr ControlId kLineOfPosition[] = {UnicomLine, TelecomLine, BackupLine};
-
 // Position arithmetic runs on 64 bits; a result beyond 32 bits is pinned to the nearest 32-bit
 // value, which every text operation treats exactly like the exact value (a count past the end
 // or a start before the first byte).
@@ -53,7 +46,7 @@ int32_t pinned(int64_t value) {
 }
 
 void showInAllLines(Seam& seam, std::string_view message) {
-  for (ControlId line : kLineOfPosition) seam.setControlText(line, message);
+  for (const ResultLine& line : kResultLines) seam.setControlText(line.box, message);
 }
 
 Text PickCodeInfoRequest(Seam& seam, std::string_view pickCode) {
@@ -62,12 +55,12 @@ Text PickCodeInfoRequest(Seam& seam, std::string_view pickCode) {
   return bytesToText(seam.httpReadFile(url));
 }
 
-// An address goes to the line whose host it names, else to the box of its position.
-ControlId lineFor(std::string_view address, int position) {
-  if (findText(address, UnicomHostMarker) != -1) return UnicomLine;
-  if (findText(address, TelecomHostMarker) != -1) return TelecomLine;
-  if (findText(address, BackupHostMarker) != -1) return BackupLine;
-  return kLineOfPosition[position - 1];
+// An address goes to the first line whose host it names, else to the line of its position.
+ControlId lineFor(std::string_view address, size_t position) {
+  for (const ResultLine& line : kResultLines) {
+    if (findText(address, line.hostMarker) != -1) return line.box;
+  }
+  return kResultLines[position].box;
 }
 
 }  // namespace
@@ -92,13 +85,14 @@ void AnalyzeCommand(Seam& seam, const FileNameLookup& lookup) {
   {
     // The working copy goes before the lookup starts, which holds the reply's size twice more.
     Text work = unescapeSlashes(reply);
-    for (int position = 1; position <= 3; ++position) {
+    for (size_t position = 0; position < kResultLines.size(); ++position) {
+      const bool last = position + 1 == kResultLines.size();
       const int64_t start = findText(work, kAddressStart);
-      const int64_t end = position < 3 ? int64_t{findText(work, kListSeparator)} - 1
-                                       : int64_t{findText(work, kLastAddressKey)} - 3;
+      const int64_t end = !last ? int64_t{findText(work, kListSeparator)} - 1
+                                : int64_t{findText(work, kLastAddressKey)} - 3;
       const Text found = textMid(work, pinned(start), pinned(end - start));
       seam.setControlText(lineFor(found, position), found);
-      if (position < 3) {
+      if (!last) {
         work = replaceRange(std::move(work), pinned(start),
                             pinned(end + kRemovalExtra - start), "");
       }

@@ -1,9 +1,10 @@
-// MainWindow's design: the address box, the three address lines, the file name and the links.
+// MainWindow's design: the address box, the result lines, the file name and the links.
 #include <array>
 #include <string>
 
 #include "app/build_config.h"
 #include "app/design.h"
+#include "app/result_lines.h"
 
 namespace kelo {
 namespace {
@@ -49,10 +50,21 @@ const std::string& homePageLabelText() {
 
 constexpr std::string_view kCopy = "\xb8\xb4\xd6\xc6\xb5\xd8\xd6\xb7";  // 复制地址
 
+// A result line's caption and copy button in 真实下载地址, at the line's height.
+ControlDesign lineCaption(const ResultLine& line, int y) {
+  return label(line.caption, ControlId::Main_GroupBox2, 16, y, 40, 25, line.captionText);
+}
+
+ControlDesign copyButton(const ResultLine& line, int y, int tabIndex) {
+  return button(line.copyButton, ControlId::Main_GroupBox2, 408, y, kCopy, tabIndex,
+                Command::CopyAddress, line.box);
+}
+
 }  // namespace
 
 const WindowDesign& mainWindowDesign() {
   using enum ControlId;
+  const auto& [unicom, telecom, backup] = kResultLines;
   static const std::array controls{
       ControlDesign{.id = Main_GroupBox1, .type = ControlType::GroupBox, .container = None,
                     .x = 16, .y = 8, .width = 500, .height = 56,
@@ -67,15 +79,15 @@ const WindowDesign& mainWindowDesign() {
                     .x = 16, .y = 70, .width = 500, .height = 162,
                     .text = "\xd5\xe6\xca\xb5\xcf\xc2\xd4\xd8\xb5\xd8\xd6\xb7",  // 真实下载地址
                     .textColour = kGroupCaption, .pointer = Pointer::Arrow},
-      label(Main_Label2, Main_GroupBox2, 16, 18, 40, 25, "\xc1\xaa\xcd\xa8\xa3\xba"),  // 联通：
-      resultBox(Main_EditBox2, 18, Rgb{255, 0, 0}, 3),
-      button(Main_Button2, Main_GroupBox2, 408, 15, kCopy, 2, Command::CopyAddress, Main_EditBox2),
-      label(Main_Label3, Main_GroupBox2, 16, 54, 40, 25, "\xb5\xe7\xd0\xc5\xa3\xba"),  // 电信：
-      resultBox(Main_EditBox3, 54, Rgb{0, 0, 255}, 5),
-      button(Main_Button3, Main_GroupBox2, 408, 51, kCopy, 4, Command::CopyAddress, Main_EditBox3),
-      label(Main_Label4, Main_GroupBox2, 16, 90, 40, 25, "\xb1\xb8\xb7\xdd\xa3\xba"),  // 备份：
-      resultBox(Main_EditBox4, 90, Rgb{0, 0, 0}, 7),
-      button(Main_Button4, Main_GroupBox2, 408, 87, kCopy, 6, Command::CopyAddress, Main_EditBox4),
+      lineCaption(unicom, 18),
+      resultBox(unicom.box, 18, Rgb{255, 0, 0}, 3),
+      copyButton(unicom, 15, 2),
+      lineCaption(telecom, 54),
+      resultBox(telecom.box, 54, Rgb{0, 0, 255}, 5),
+      copyButton(telecom, 51, 4),
+      lineCaption(backup, 90),
+      resultBox(backup.box, 90, Rgb{0, 0, 0}, 7),
+      copyButton(backup, 87, 6),
       label(Main_Label6, Main_GroupBox2, 7, 126, 47, 25, "\xce\xc4\xbc\xfe\xc3\xfb\xa3\xba"),  // 文件名：
       resultBox(Main_EditBox6, 126, Rgb{192, 96, 0}, 8),
       button(Main_Button5, Main_GroupBox2, 408, 122, "\xb9\xd8\xd3\xda", 9, Command::ShowAbout),  // 关于

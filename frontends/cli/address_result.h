@@ -2,19 +2,19 @@
 // whether one of its two messages was what they show.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string_view>
 
+#include "app/result_lines.h"
 #include "text/text.h"
 #include "frontends/cli/console_seam.h"
 
 namespace kelo::cli {
 
 struct AddressResult {
-  Text unicom;    // 编辑框2
-  Text telecom;   // 编辑框3
-  Text backup;    // 编辑框4
-  Text fileName;  // 编辑框6, in the escaped form the box shows
+  std::array<Text, kResultLines.size()> lines;  // the result lines' boxes, in the table's order
+  Text fileName;                                // 编辑框6, in the escaped form the box shows
   // The empty-input or expired-code message, when the run ended with it in the address boxes.
   std::optional<Text> message;
 

@@ -27,8 +27,8 @@ bool usableInAria2(std::string_view utf8Address) {
 std::optional<Aria2Entry> aria2Entry(const AddressResult& result) {
   if (!result.hasDownloadAddress()) return std::nullopt;
   Aria2Entry entry;
-  for (const Text* box : {&result.unicom, &result.telecom, &result.backup}) {
-    std::string uri = utf8FromGb18030(*box);
+  for (const Text& box : result.lines) {
+    std::string uri = utf8FromGb18030(box);
     if (usableInAria2(uri)) entry.uris.push_back(std::move(uri));
   }
   if (entry.uris.empty()) return std::nullopt;

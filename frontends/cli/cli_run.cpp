@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "app/result_lines.h"
 #include "frontends/cli/address_result.h"
 #include "frontends/cli/console_seam.h"
 #include "frontends/cli/rpc_run.h"
@@ -19,14 +20,17 @@ constexpr std::string_view kUsage =
     "       kelo-cli --rpc [URL] [--dir DIR] [--rpc-option NAME=VALUE]... [--json] ADDRESS...\n"
     "       kelo-cli --rpc [URL] --check\n";
 
-constexpr std::string_view kHelp =
+// The help text around the --json keys of the result lines, which come from their table.
+constexpr std::string_view kHelpBeforeLineKeys =
     "Asks the share service for the download addresses and the file name of each share\n"
     "address, one request per address, and prints what the window's boxes would show.\n"
     "\n"
     "  ADDRESS      a share address; the pick code is what follows its last \"/\"\n"
     "  -            read addresses from standard input, one a line (an empty line is the\n"
     "               empty address)\n"
-    "  --json       one JSON object a line per address: address, unicom, telecom, backup,\n"
+    "  --json       one JSON object a line per address: address, ";
+constexpr std::string_view kHelpAfterLineKeys =
+    "\n"
     "               file_name as the boxes show them, and message when the empty-input or\n"
     "               expired-code message was shown; error for an address not analysed\n"
     "  --aria2      an input file for aria2c -i: each share's addresses on one line,\n"
@@ -47,6 +51,15 @@ constexpr std::string_view kHelp =
     "Exit status: 0 when every address gave at least one download address that was written\n"
     "(with --rpc: was added), 1 when some did not or standard output could not be written, 2\n"
     "for a usage error, 3 when aria2 could not be reached or refused the secret.\n";
+
+std::string helpText() {
+  std::string lineKeys;  // "unicom, telecom, backup,"
+  for (const ResultLine& line : kResultLines) {
+    if (!lineKeys.empty()) lineKeys.push_back(' ');
+    lineKeys.append(line.jsonKey).push_back(',');
+  }
+  return std::string(kHelpBeforeLineKeys) + lineKeys + std::string(kHelpAfterLineKeys);
+}
 
 // The addresses of the command line and of standard input, in order. A line of standard input
 // is read only when its turn comes, so that a person typing addresses gets each result at once.
@@ -176,7 +189,7 @@ int runCli(Options options, Console& console, http::HttpClient& http) {
     return kExitUsage;
   }
   if (options.help) {
-    console.writeOut(std::string(kUsage) + "\n" + std::string(kHelp));
+    console.writeOut(std::string(kUsage) + "\n" + helpText());
     return outputDelivered(console) ? kExitAllFound : kExitSomeNotFound;
   }
   if (options.version) {

@@ -1,9 +1,11 @@
 // Formatting of one address's results as plain text, a JSON line or an aria2 entry.
 #include "frontends/cli/output_formats.h"
 
+#include <cstddef>
 #include <cstdio>
 #include <optional>
 
+#include "app/result_lines.h"
 #include "encoding/gb18030.h"
 #include "encoding/utf8.h"
 #include "frontends/cli/aria2_entry.h"
@@ -12,11 +14,9 @@
 namespace kelo::cli {
 namespace {
 
-// The window's labels: 地址： 联通： 电信： 备份： 文件名：
+// The window's labels of the address and the file name: 地址： 文件名： (the result lines are
+// labelled with their captions)
 constexpr std::string_view kAddressLabel = "\xE5\x9C\xB0\xE5\x9D\x80\xEF\xBC\x9A";
-constexpr std::string_view kUnicomLabel = "\xE8\x81\x94\xE9\x80\x9A\xEF\xBC\x9A";
-constexpr std::string_view kTelecomLabel = "\xE7\x94\xB5\xE4\xBF\xA1\xEF\xBC\x9A";
-constexpr std::string_view kBackupLabel = "\xE5\xA4\x87\xE4\xBB\xBD\xEF\xBC\x9A";
 constexpr std::string_view kFileNameLabel = "\xE6\x96\x87\xE4\xBB\xB6\xE5\x90\x8D\xEF\xBC\x9A";
 
 // Valid UTF-8 with every control character shown as U+FFFD.
@@ -92,9 +92,9 @@ std::string plainResult(const InputAddress& address, const AddressResult& result
     out.append(label).append(text).push_back('\n');
   };
   if (withAddress) line(kAddressLabel, withoutControls(address.shown));
-  line(kUnicomLabel, consoleText(result.unicom));
-  line(kTelecomLabel, consoleText(result.telecom));
-  line(kBackupLabel, consoleText(result.backup));
+  for (size_t i = 0; i < kResultLines.size(); ++i) {
+    line(utf8FromGb18030(kResultLines[i].captionText), consoleText(result.lines[i]));
+  }
   line(kFileNameLabel, consoleText(result.fileName));
   return out;
 }
@@ -102,9 +102,9 @@ std::string plainResult(const InputAddress& address, const AddressResult& result
 std::string jsonResult(const InputAddress& address, const AddressResult& result) {
   std::string out = "{";
   appendMember(out, "address", address.shown);
-  appendMember(out, "unicom", utf8FromGb18030(result.unicom));
-  appendMember(out, "telecom", utf8FromGb18030(result.telecom));
-  appendMember(out, "backup", utf8FromGb18030(result.backup));
+  for (size_t i = 0; i < kResultLines.size(); ++i) {
+    appendMember(out, kResultLines[i].jsonKey, utf8FromGb18030(result.lines[i]));
+  }
   appendMember(out, "file_name", utf8FromGb18030(result.fileName));
   if (result.message) appendMember(out, "message", utf8FromGb18030(*result.message));
   out.append("}\n");

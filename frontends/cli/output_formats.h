@@ -12,13 +12,14 @@ namespace kelo::cli {
 
 enum class OutputFormat { Plain, Json, Aria2 };
 
-// The four boxes under their window labels; with `withAddress` the address first, under its own
-// label, for runs of several addresses or of standard input. Control characters show as U+FFFD,
-// so that nothing a reply holds can move the cursor or break a line of the listing.
+// The result lines' boxes and the file-name box under their window labels; with `withAddress`
+// the address first, under its own label, for runs of several addresses or of standard input.
+// Control characters show as U+FFFD, so that nothing a reply holds can move the cursor or break
+// a line of the listing.
 std::string plainResult(const InputAddress& address, const AddressResult& result, bool withAddress);
 
-// {"address":…,"unicom":…,"telecom":…,"backup":…,"file_name":…} and "message" when the boxes
-// show one of the two messages.
+// {"address":…, then each result line's key and box ("unicom":…,"telecom":…,"backup":…),
+// "file_name":…} and "message" when the boxes show one of the two messages.
 std::string jsonResult(const InputAddress& address, const AddressResult& result);
 // {"address":…,"error":…} for an address that was not analysed.
 std::string jsonProblem(const InputAddress& address);

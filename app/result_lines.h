@@ -25,6 +25,10 @@ struct ResultLine {
 // The order is a rule of its own: the n-th address of a reply goes to the n-th line unless it
 // names a line's host, an address naming several hosts goes to the first of them, and kelo-cli
 // writes the lines (plain, JSON, aria2 mirrors) in this order.
+// A new line is a row here, plus what no table can give: its three controls' ids (appended to
+// ControlId, whose numbers are the Windows control IDs), their place in MainWindow's design (which
+// names every row, so a row left unplaced does not compile) and its host marker among the build
+// constants.
 inline constexpr std::array kResultLines{
     ResultLine{.box = ControlId::Main_EditBox2,
                .caption = ControlId::Main_Label2,

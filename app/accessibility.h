@@ -16,7 +16,7 @@ ControlId captionLabelOf(ControlId box);
 // The name a screen reader announces for a control (GBK bytes):
 // - a box: its caption label's text without the closing colon ("联通");
 // - a button bound to a copy command: its caption followed by the line it copies
-//   ("复制地址（联通）"), so that the three alike buttons can be told apart;
+//   ("复制地址（联通）"), so that the alike buttons can be told apart;
 // - the picture box: the program's name;
 // - any other control: its own text.
 std::string accessibleName(const WindowDesign& window, const ControlDesign& control);

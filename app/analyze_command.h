@@ -1,5 +1,5 @@
-// The Analyze command: from the share address in 编辑框1 to the three download addresses in
-// 编辑框2-4 and, through the file-name lookup, the file name in 编辑框6.
+// The Analyze command: from the share address in 编辑框1 to a download address in the box of
+// each result line (result_lines.h) and, through the file-name lookup, the file name in 编辑框6.
 #pragma once
 
 #include <functional>

@@ -1,4 +1,4 @@
-// One run of the Analyze command over the console seam, read back as the four results.
+// One run of the Analyze command over the console seam, read back as its results.
 #include "frontends/cli/address_result.h"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-// One address through the Analyze command: what the four result boxes show afterwards, and
+// One address through the Analyze command: what the result boxes show afterwards, and
 // whether one of its two messages was what they show.
 #pragma once
 

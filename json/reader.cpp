@@ -64,6 +64,15 @@ inline std::uint64_t hasByte(std::uint64_t word, unsigned char byte) {
 
 inline unsigned char at(const char* p) { return static_cast<unsigned char>(*p); }
 
+// The number of up to eight decimal digits given as byte values 0-9, the first digit in the
+// lowest byte and the bytes below the first digit 0 (leading zeros): pairs, then fours, then
+// eight, each step one multiplication.
+inline std::uint64_t leadingDigits(std::uint64_t values) {
+  values = (values * (10 * 256 + 1)) >> 8;
+  values = ((values & 0x00FF00FF00FF00FFull) * (100 * 65536 + 1)) >> 16;
+  return ((values & 0x0000FFFF0000FFFFull) * (10000 * (std::uint64_t{1} << 32) + 1)) >> 32;
+}
+
 // U+FFFD REPLACEMENT CHARACTER in GB18030, written for a surrogate that is not part of a pair.
 // Its UTF-8 bytes would not do: in a GB18030 text their last byte (BD) opens a character and
 // swallows the byte after it.
@@ -110,6 +119,11 @@ class Reader {
   // Values travel by value, in registers: written to memory field by field and read back whole,
   // they would stall the store-to-load forwarding on every element.
   static Value failed() { return Value::makeLiteral(Kind::Failed); }
+
+  // All 16 bytes in two moves from the registers. An assignment copies only the 13 bytes that
+  // are not padding, in two overlapping 8-byte moves through the stack, and the second one's load
+  // straddles two stores: a forwarding stall on every element and member.
+  static void storeValue(Value& to, const Value& v) { std::memcpy(&to, &v, sizeof v); }
 
   // Skips whitespace and comments. False on a '/' that opens no comment; a comment still open at
   // the end of the text leaves p_ at the end.
@@ -206,6 +220,22 @@ class Reader {
     const char* digits = p_ + (negative ? 1 : 0);
     const char* q = digits;
     std::uint64_t magnitude = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+      // The first eight bytes at once: how many are digits, and their value.
+      if (end_ - q >= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, q, 8);
+        const std::uint64_t values = word ^ (kOnes * '0');  // a digit's byte becomes 0-9
+        // A byte of 10 or more is no digit. Adding 0x76 carries into the next byte only from a
+        // byte of 0x8A or more, itself no digit: the lowest flagged byte is always a true one.
+        const std::uint64_t notDigit = ((values + kOnes * 0x76) | values) & kHighBits;
+        const int count = notDigit == 0 ? 8 : std::countr_zero(notDigit) / 8;
+        if (count != 0) {
+          magnitude = leadingDigits(values << (8 * (8 - count)));
+          q += count;
+        }
+      }
+    }
     while (q != end_ && q - digits < 18 && static_cast<unsigned>(at(q) - '0') < 10) {
       magnitude = magnitude * 10 + (at(q) - '0');
       ++q;
@@ -228,7 +258,7 @@ class Reader {
       if (element.kind == Kind::Failed) return failed();
       // Stored from the registers the value came back in: push_back would take it by reference,
       // through a copy on the stack written in halves and read back whole (a forwarding stall).
-      values_.emplace_back() = element;
+      storeValue(values_.emplace_back(), element);
       if (!moreAfterSpace()) return failed();
       if (*p_ == ',') {
         ++p_;
@@ -266,7 +296,7 @@ class Reader {
       if (v.kind == Kind::Failed) return failed();
       Member& member = members_.emplace_back();  // not push_back: see array()
       member.key = key;
-      member.value = v;
+      storeValue(member.value, v);
       if (!moreAfterSpace()) return failed();
       if (*p_ == ',') {
         ++p_;

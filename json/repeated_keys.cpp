@@ -1,6 +1,7 @@
 // Dropping the members of an object whose key is read again later in it.
 #include "json/repeated_keys.h"
 
+#include <bit>
 #include <cstring>
 #include <string_view>
 
@@ -34,7 +35,8 @@ inline std::uint64_t word(const char* s) {
   return w;
 }
 
-std::uint32_t hashOf(std::string_view key) {
+// Inlined: it is called once per member of a wide object.
+[[gnu::always_inline]] inline std::uint32_t hashOf(std::string_view key) {
   // FNV-1a over 8-byte words (the last one overlapping, for a length not a multiple of 8), then
   // a final mix.
   const std::size_t n = key.size();
@@ -88,27 +90,36 @@ std::uint32_t RepeatedKeys::drop(Member* members, std::uint32_t count) {
   while (size < 2 * std::size_t{count}) size *= 2;
   slots_.assign(size, 0);
   const std::size_t mask = size - 1;
-  // The keys' hashes first, in one sequential pass, so that the probes below can ask for their
-  // slots a few members ahead: a large object's table does not fit the caches, and waiting for
-  // each slot in turn would cost more than everything else the reader does per member.
-  hashes_.resize(count);
-  for (std::uint32_t i = 0; i < count; ++i) hashes_[i] = hashOf(members[i].keyView());
-  constexpr std::uint32_t kAhead = 8;
+  // An index + 1 takes the low bits of a slot; the hash's top bits fill the rest (at least two,
+  // as an object of 2^30 members would need more text than a read takes).
+  const auto indexMask = static_cast<std::uint32_t>((std::uint64_t{1} << std::bit_width(count)) - 1);
+  // The slot of a member a few ahead is asked for while this one is probed: a large object's
+  // table does not fit the first-level cache, and waiting for each slot in turn would cost more
+  // than everything else the reader does per member. Their hashes wait in a small ring.
+  constexpr std::uint32_t kAhead = 16;
+  std::uint32_t ahead[kAhead];
+  for (std::uint32_t i = 0; i < kAhead && i < count; ++i) {
+    ahead[i] = hashOf(members[i].keyView());
+    prefetch(&slots_[ahead[i] & mask]);
+  }
   for (std::uint32_t i = 0; i < count; ++i) {
-    if (i + kAhead < count) prefetch(&slots_[hashes_[i + kAhead] & mask]);
-    const std::uint64_t h = hashes_[i];
-    const std::uint64_t entry = (h << 32) | (std::uint64_t{i} + 1);
+    const std::uint32_t h = ahead[i % kAhead];
+    if (i + kAhead < count) {
+      const std::uint32_t next = hashOf(members[i + kAhead].keyView());
+      ahead[i % kAhead] = next;
+      prefetch(&slots_[next & mask]);
+    }
+    const std::uint32_t entry = (h & ~indexMask) | (i + 1);
     std::size_t s = h & mask;
     for (;; s = (s + 1) & mask) {
-      const std::uint64_t slot = slots_[s];
+      const std::uint32_t slot = slots_[s];
       if (slot == 0) break;
-      if ((slot >> 32) == h) {
-        const auto earlier = static_cast<std::uint32_t>(slot) - 1;
-        if (sameKey(members[earlier].keyView(), members[i].keyView())) {
-          members[earlier].key = nullptr;
-          --live;
-          break;
-        }
+      if ((slot ^ entry) > indexMask) continue;  // another tag
+      const std::uint32_t earlier = (slot & indexMask) - 1;
+      if (sameKey(members[earlier].keyView(), members[i].keyView())) {
+        members[earlier].key = nullptr;
+        --live;
+        break;
       }
     }
     slots_[s] = entry;

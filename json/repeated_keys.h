@@ -16,15 +16,14 @@ class RepeatedKeys {
   // table sized once for the object.
   std::uint32_t drop(Member* members, std::uint32_t count);
 
-  std::size_t bytesHeld() const {
-    return slots_.capacity() * sizeof(std::uint64_t) + hashes_.capacity() * sizeof(std::uint32_t);
-  }
+  std::size_t bytesHeld() const { return slots_.capacity() * sizeof(std::uint32_t); }
 
  private:
-  // Each slot holds a key's hash in its high half and its member index + 1 in its low half (0 is
-  // a free slot), so that probing compares hashes without touching the members.
-  std::vector<std::uint64_t> slots_;
-  std::vector<std::uint32_t> hashes_;  // of each member's key
+  // Each slot holds a member's index + 1 in its low bits (0 is a free slot) and the high bits of
+  // its key's hash above them, so that probing mostly tells keys apart without touching the
+  // members. Four bytes a slot: a wide object's table is half the size it would be with the whole
+  // hash beside the index, and stays in the cache.
+  std::vector<std::uint32_t> slots_;
 };
 
 }  // namespace kelo::json_detail

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <bit>
 #include <charconv>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -98,8 +99,13 @@ inline std::uint64_t shortWord(const char* s, std::size_t n) {
 // through a raw cursor; room is made ahead of each step, so that no step checks byte by byte.
 class Writer {
  public:
+  // The text's storage is reserved for `expected` bytes at once, but a std::string can only be
+  // written within its size, and growing the size fills with zeros: it grows a chunk at a time,
+  // just ahead of the writing, so that the zeros are still in the cache when they are overwritten
+  // (filled all at once, a text of megabytes would travel to memory and back twice).
   explicit Writer(std::size_t expected) {
-    text_.resize(std::max<std::size_t>(expected, 64));
+    text_.reserve(std::max<std::size_t>(expected, 64));
+    text_.resize(std::min(text_.capacity(), kChunk));
     end_ = text_.data() + text_.size();
   }
 
@@ -129,17 +135,13 @@ class Writer {
         out = room(out, 330);
         return std::to_chars(out, end_, v.real, std::chars_format::fixed, 6).ptr;
       case Kind::String:
-        out = room(out, std::size_t{v.size} * 6 + 10);
-        *out++ = '"';
-        out = stringInline(out, v.bytes, v.size);
-        *out++ = '"';
-        return out;
+        return string(v, out);
       case Kind::Array:
         out = raw(room(out, 2), "[");
         for (std::uint32_t i = 0; i < v.size; ++i) {
           out = room(out, 2);
           out = i == 0 ? raw(out, " ") : raw(out, ", ");
-          out = value(v.elements[i], out);
+          out = child(v.elements[i], out);
         }
         return raw(room(out, 2), " ]");
       case Kind::Object:
@@ -151,7 +153,7 @@ class Writer {
           out = i == 0 ? raw(out, " \"") : raw(out, ", \"");
           out = stringInline(out, key.data(), key.size());
           out = raw(out, "\": ");
-          out = value(m.value, out);
+          out = child(m.value, out);
         }
         return raw(room(out, 2), " }");
       case Kind::Failed:
@@ -166,12 +168,30 @@ class Writer {
     return out;
   }
 
-  // Kept out of line so that room() inlines to one comparison.
+  // Kept out of line so that room() inlines to one comparison. Within the reserved storage the
+  // text does not move.
   [[gnu::noinline]] char* grow(char* out, std::size_t n) {
     const auto used = static_cast<std::size_t>(out - text_.data());
-    text_.resize(std::max(text_.size() * 2, used + n));
+    const std::size_t size = std::max(used + n, text_.size() + kChunk);
+    if (size > text_.capacity()) text_.reserve(std::max(text_.capacity() * 2, size));
+    text_.resize(std::min(text_.capacity(), size));
     end_ = text_.data() + text_.size();
     return text_.data() + used;
+  }
+
+  static constexpr std::size_t kChunk = std::size_t{64} << 10;
+
+  [[gnu::always_inline]] char* string(const Value& v, char* out) {
+    out = room(out, std::size_t{v.size} * 6 + 10);
+    *out++ = '"';
+    out = stringInline(out, v.bytes, v.size);
+    *out++ = '"';
+    return out;
+  }
+
+  // An element or a member's value: a string, the most frequent, without a call.
+  [[gnu::always_inline]] char* child(const Value& v, char* out) {
+    return v.kind == Kind::String ? string(v, out) : value(v, out);
   }
 
   // A literal of fixed size, after room was made for it.
@@ -219,6 +239,12 @@ class Writer {
           s += 8;
           continue;
         }
+        if ((word & kHighBits) == 0) {
+          // No character starts here: every byte has an escape of its own.
+          out = escapedAscii(out, s, 8);
+          s += 8;
+          continue;
+        }
         const char* const stop = s + 8;
         while (s < stop) out = escapedByte(out, s, end);
       }
@@ -229,8 +255,27 @@ class Writer {
         std::memcpy(out, &word, 8);
         return out + rest;
       }
+      if ((word & kHighBits) == 0) {
+        char bytes[8];
+        std::memcpy(bytes, &word, 8);
+        return escapedAscii(out, bytes, static_cast<int>(rest));
+      }
     }
     while (s != end) out = escapedByte(out, s, end);
+    return out;
+  }
+
+  // The escapes of the first `count` of the 8 bytes at s, all below 0x80, without a branch:
+  // each entry is written whole and the cursor moves on by its count (its last byte, read with
+  // it), or not at all past the first `count`.
+  static char* escapedAscii(char* out, const char* s, int count) {
+    static_assert(offsetof(Escape, size) == 7);
+    for (int i = 0; i < 8; ++i) {
+      std::uint64_t entry;
+      std::memcpy(&entry, &kEscapes.of[static_cast<unsigned char>(s[i])], 8);
+      std::memcpy(out, &entry, 8);
+      out += (entry >> 56) & (i < count ? 0xFF : 0);
+    }
     return out;
   }
 

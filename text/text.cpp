@@ -67,30 +67,45 @@ const unsigned char* findByte(const unsigned char* at, const unsigned char* end,
 }
 
 // Byte offset of the first occurrence of `search` (non-empty) in `hay` starting at or after
-// `from`, or kNone. The scan runs memchr over the search text's rarest byte and compares only
-// where that byte sits.
+// `from`, or kNone. The scan runs memchr over one byte of the search text, its anchor, and
+// compares only where that byte sits. The anchor starts as the byte that is rarest in replies;
+// where the text turns out to hold it every few bytes (an address's "f" in a run of file names),
+// the scan moves the anchor on to the search text's next other byte from where it stands.
 size_t nextExact(std::string_view hay, std::string_view search, size_t from) {
   const size_t k = search.size();
   if (hay.size() < k || from > hay.size() - k) return kNone;
   const unsigned char* s = bytesOf(search);
-  size_t rare = 0;
+  size_t anchor = 0;
   for (size_t i = 1; i < k; ++i) {
-    if (commonness(s[i]) < commonness(s[rare])) rare = i;
+    if (commonness(s[i]) < commonness(s[anchor])) anchor = i;
   }
+  // An anchor is given up after this many false hits in fewer than kSpacing bytes each.
+  constexpr size_t kFalseHits = 16;
+  constexpr size_t kSpacing = 256;
   const unsigned char* h = bytesOf(hay);
-  // Offsets where the rare byte must sit for the occurrence to fit in [from, hay.size()).
-  const unsigned char* at = h + from + rare;
-  const unsigned char* const end = h + (hay.size() - k) + rare + 1;
-  while (at < end) {
-    const unsigned char* hit = findByte(at, end, s[rare]);
+  const unsigned char* const last = h + (hay.size() - k);  // the last place an occurrence fits
+  const unsigned char* candidate = h + from;  // no occurrence starts before it
+  const unsigned char* anchoredAt = candidate;
+  size_t falseHits = 0;
+  while (candidate <= last) {
+    const unsigned char* hit = findByte(candidate + anchor, last + anchor + 1, s[anchor]);
     if (hit == nullptr) return kNone;
-    const unsigned char* candidate = hit - rare;
+    candidate = hit - anchor;
     // The end bytes first: most false hits fail there without a call.
     if (candidate[0] == s[0] && candidate[k - 1] == s[k - 1] &&
         std::memcmp(candidate, s, k) == 0) {
       return static_cast<size_t>(candidate - h);
     }
-    at = hit + 1;
+    ++candidate;
+    if (++falseHits == kFalseHits) {
+      if (static_cast<size_t>(candidate - anchoredAt) < kFalseHits * kSpacing) {
+        size_t next = (anchor + 1) % k;
+        while (next != anchor && s[next] == s[anchor]) next = (next + 1) % k;
+        anchor = next;
+      }
+      falseHits = 0;
+      anchoredAt = candidate;
+    }
   }
   return kNone;
 }

@@ -128,8 +128,7 @@ class Writer {
       case Kind::True:
         return raw(room(out, 4), "true");
       case Kind::Integer:
-        out = room(out, 24);
-        return std::to_chars(out, end_, v.integer).ptr;
+        return integer(v, out);
       case Kind::Real:
         // Fixed notation needs up to 309 digits before the point for the largest doubles.
         out = room(out, 330);
@@ -189,9 +188,16 @@ class Writer {
     return out;
   }
 
-  // An element or a member's value: a string, the most frequent, without a call.
+  [[gnu::always_inline]] char* integer(const Value& v, char* out) {
+    out = room(out, 24);
+    return std::to_chars(out, end_, v.integer).ptr;
+  }
+
+  // An element or a member's value: strings and integers, the most frequent, without a call.
   [[gnu::always_inline]] char* child(const Value& v, char* out) {
-    return v.kind == Kind::String ? string(v, out) : value(v, out);
+    if (v.kind == Kind::String) return string(v, out);
+    if (v.kind == Kind::Integer) return integer(v, out);
+    return value(v, out);
   }
 
   // A literal of fixed size, after room was made for it.

@@ -331,7 +331,12 @@ class Reader {
   // takes. kGroup keeps double-byte characters whole (string values do, keys do not).
   template <bool kGroup, std::size_t kPrefix>
   bool string(char*& start, std::uint32_t& size) {
-    const unsigned char quote = at(p_++);
+    // The cursor is a local while the string is read, not the member p_: every byte written
+    // through `out` could otherwise be p_ itself, and the compiler would store and reload it
+    // around each step.
+    const char* p = p_;
+    const char* const end = end_;
+    const unsigned char quote = at(p++);
     char* begin = arena_.tailBegin(kPrefix + 64);
     char* out = begin + kPrefix;
     char* limit = arena_.tailLimit();
@@ -342,7 +347,7 @@ class Reader {
       const auto used = static_cast<std::size_t>(out - begin);
       // No step writes more bytes than it reads, so a long string grows once more, by what is
       // left of the text, rather than doubling on through copies of itself.
-      const std::size_t room = used < kLongString ? 8 : static_cast<std::size_t>(end_ - p_) + 8;
+      const std::size_t room = used < kLongString ? 8 : static_cast<std::size_t>(end - p) + 8;
       begin = arena_.growTail(begin, used, room);
       out = begin + used;
       limit = arena_.tailLimit();
@@ -351,46 +356,48 @@ class Reader {
     while (open) {
       if constexpr (std::endian::native == std::endian::little) {
         // Eight bytes at a time while none of them ends the string, escapes or starts a character.
-        while (end_ - p_ >= 8) {
+        while (end - p >= 8) {
           makeRoom();
           std::uint64_t word;
-          std::memcpy(&word, p_, 8);
+          std::memcpy(&word, p, 8);
           std::uint64_t special = hasByte(word, quote) | hasByte(word, '\\');
           if constexpr (kGroup) special |= word & kHighBits;
-          std::memcpy(out, p_, 8);
+          std::memcpy(out, p, 8);
           if (special != 0) {
             const auto plain = static_cast<unsigned>(std::countr_zero(special)) / 8;
             out += plain;
-            p_ += plain;
+            p += plain;
             // A simple escape among plain bytes (an escaped slash in an address) is decoded
             // here, without leaving the eight-at-a-time loop.
-            if (*p_ == '\\' && end_ - p_ >= 2) {
-              if (const char decoded = kTables.simpleEscape[at(p_ + 1)]; decoded != 0) {
+            if (*p == '\\' && end - p >= 2) {
+              if (const char decoded = kTables.simpleEscape[at(p + 1)]; decoded != 0) {
                 *out++ = decoded;
-                p_ += 2;
+                p += 2;
                 continue;
               }
             }
             break;
           }
           out += 8;
-          p_ += 8;
+          p += 8;
         }
       }
       // Byte by byte until a plain byte has been copied or a simple escape decoded: runs of \u
       // escapes and characters do not pay for a word-wise attempt at each step.
       for (;;) {
-        if (p_ == end_) return false;
+        if (p == end) return false;
         makeRoom();
-        const unsigned char c = at(p_);
+        const unsigned char c = at(p);
         if (c == quote) {
-          ++p_;
+          ++p;
           open = false;
           break;
         }
         if (c == '\\') {
-          const bool simple = end_ - p_ >= 2 && p_[1] != 'u';
+          const bool simple = end - p >= 2 && p[1] != 'u';
+          p_ = p;
           int written = escape(out);
+          p = p_;
           if (written < 0) return false;
           out += written;
           // A simple escape mostly stands alone among plain bytes (an escaped slash in an
@@ -401,39 +408,40 @@ class Reader {
         if (kGroup && c >= 0x81 && c <= 0xFE) {
           if constexpr (std::endian::native == std::endian::little) {
             // Eight bytes from 0x81 to 0xFE are four whole two-byte characters.
-            if (end_ - p_ >= 8) {
+            if (end - p >= 8) {
               std::uint64_t word;
-              std::memcpy(&word, p_, 8);
+              std::memcpy(&word, p, 8);
               if ((word & kHighBits) == kHighBits && hasByte(word, 0x80) == 0 &&
                   hasByte(word, 0xFF) == 0) {
-                std::memcpy(out, p_, 8);
+                std::memcpy(out, p, 8);
                 out += 8;
-                p_ += 8;
+                p += 8;
                 continue;
               }
             }
           }
           // The bytes of the character are not examined: a quote or backslash among them
           // neither ends the string nor escapes. The end of the text is never part of one.
-          if (end_ - p_ < 2) return false;
-          const unsigned char second = at(p_ + 1);
+          if (end - p < 2) return false;
+          const unsigned char second = at(p + 1);
           const std::ptrdiff_t length = second >= 0x2A && second <= 0x3F ? 4 : 2;
-          if (end_ - p_ < length) return false;
+          if (end - p < length) return false;
           // A fixed size, so that the copy is one move rather than a call.
-          if (end_ - p_ >= 4) {
-            std::memcpy(out, p_, 4);
+          if (end - p >= 4) {
+            std::memcpy(out, p, 4);
           } else {
-            std::memcpy(out, p_, 2);
+            std::memcpy(out, p, 2);
           }
           out += length;
-          p_ += length;
+          p += length;
           continue;
         }
         *out++ = static_cast<char>(c);
-        ++p_;
+        ++p;
         break;
       }
     }
+    p_ = p;
     auto length = static_cast<std::size_t>(out - begin) - kPrefix;
     if (sawNul_) {
       // \u0000 ends the stored string; the rest of the text up to the quote was still read.

@@ -90,7 +90,8 @@ inline int replacement(char* out) {
 class Reader {
  public:
   Reader(std::string_view text, Arena& arena)
-      : p_(text.data()),
+      : begin_(text.data()),
+        p_(text.data()),
         end_(text.data() + text.size()),
         arena_(arena),
         scratch_(takeReaderScratch()),
@@ -115,6 +116,16 @@ class Reader {
     return skipSpace();
   }
 
+  // After a document was read: the size of the text up to its first 0 byte. None comes before
+  // where the reading stopped, but in a comment that the 0 byte left open.
+  std::size_t textSize() const {
+    const char* stop = textEnd_;
+    if (stop == nullptr) {
+      stop = static_cast<const char*>(std::memchr(p_, 0, static_cast<std::size_t>(end_ - p_)));
+    }
+    return static_cast<std::size_t>((stop != nullptr ? stop : end_) - begin_);
+  }
+
  private:
   // Values travel by value, in registers: written to memory field by field and read back whole,
   // they would stall the store-to-load forwarding on every element.
@@ -132,25 +143,32 @@ class Reader {
       while (p_ != end_ && kTables.space[at(p_)]) ++p_;
       if (p_ == end_ || *p_ != '/') return true;
       if (end_ - p_ < 2) return false;
+      const char* const body = p_ + 2;
+      const char* close;  // where the comment closes, or nullptr
       if (p_[1] == '*') {
-        const char* q = p_ + 2;
+        close = body;
         for (;;) {
-          q = static_cast<const char*>(std::memchr(q, '*', static_cast<std::size_t>(end_ - q)));
-          if (q == nullptr) {
-            p_ = end_;
-            return true;
-          }
-          if (q + 1 != end_ && q[1] == '/') break;
-          ++q;
+          close = static_cast<const char*>(
+              std::memchr(close, '*', static_cast<std::size_t>(end_ - close)));
+          if (close == nullptr || (close + 1 != end_ && close[1] == '/')) break;
+          ++close;
         }
-        p_ = q + 2;
       } else if (p_[1] == '/') {
-        const char* q = p_ + 2;
-        q = static_cast<const char*>(std::memchr(q, '\n', static_cast<std::size_t>(end_ - q)));
-        p_ = q == nullptr ? end_ : q + 1;
+        close = static_cast<const char*>(
+            std::memchr(body, '\n', static_cast<std::size_t>(end_ - body)));
       } else {
         return false;
       }
+      // The text ends at a 0 byte before the comment closes: the comment is open at the end.
+      if (close != nullptr) {
+        textEnd_ = static_cast<const char*>(
+            std::memchr(body, 0, static_cast<std::size_t>(close - body)));
+      }
+      if (close == nullptr || textEnd_ != nullptr) {
+        p_ = end_;
+        return true;
+      }
+      p_ = close + (p_[1] == '*' ? 2 : 1);
     }
   }
 
@@ -360,7 +378,8 @@ class Reader {
           makeRoom();
           std::uint64_t word;
           std::memcpy(&word, p, 8);
-          std::uint64_t special = hasByte(word, quote) | hasByte(word, '\\');
+          std::uint64_t special =
+              hasByte(word, quote) | hasByte(word, '\\') | hasByte(word, 0);
           if constexpr (kGroup) special |= word & kHighBits;
           std::memcpy(out, p, 8);
           if (special != 0) {
@@ -422,10 +441,10 @@ class Reader {
           }
           // The bytes of the character are not examined: a quote or backslash among them
           // neither ends the string nor escapes. The end of the text is never part of one.
-          if (end - p < 2) return false;
+          if (end - p < 2 || p[1] == 0) return false;
           const unsigned char second = at(p + 1);
           const std::ptrdiff_t length = second >= 0x2A && second <= 0x3F ? 4 : 2;
-          if (end - p < length) return false;
+          if (end - p < length || (length == 4 && (p[2] == 0 || p[3] == 0))) return false;
           // A fixed size, so that the copy is one move rather than a call.
           if (end - p >= 4) {
             std::memcpy(out, p, 4);
@@ -436,6 +455,7 @@ class Reader {
           p += length;
           continue;
         }
+        if (c == 0) return false;  // the end of the text, inside the string
         *out++ = static_cast<char>(c);
         ++p;
         break;
@@ -530,8 +550,12 @@ class Reader {
     return entry.size;
   }
 
+  const char* const begin_;
   const char* p_;
   const char* end_;
+  // The text is read as if it ended at its first 0 byte (a Text does): a 0 byte fails every
+  // read that reaches it, but the document's end and a comment's. The one that ended a comment.
+  const char* textEnd_ = nullptr;
   Arena& arena_;
   std::unique_ptr<ReaderScratch> scratch_;
   std::vector<Value>& values_;
@@ -545,15 +569,22 @@ class Reader {
 bool jsonParse(JSON& instance, std::string_view text) {
   using namespace json_detail;
   jsonDestroy(instance);
-  // A Text ends at its first 0 byte.
-  if (const void* nul = text.empty() ? nullptr : std::memchr(text.data(), 0, text.size())) {
-    text = text.substr(0, static_cast<std::size_t>(static_cast<const char*>(nul) - text.data()));
+  // A Text ends at its first 0 byte. The reader stops there itself, without a pass of its own
+  // over the text, but for a text too long to be read whole.
+  constexpr std::size_t kLongest = std::numeric_limits<std::uint32_t>::max();
+  if (text.size() > kLongest) {
+    if (const void* nul = std::memchr(text.data(), 0, text.size())) {
+      text = text.substr(0, static_cast<std::size_t>(static_cast<const char*>(nul) - text.data()));
+    }
   }
   auto doc = std::make_shared<Document>();
-  doc->sourceSize = text.size();
   // Sizes and counts are kept in 32 bits; a Text never comes near that.
-  bool ok = text.size() <= std::numeric_limits<std::uint32_t>::max() &&
-            Reader(text, doc->arena).document(doc->root);
+  bool ok = text.size() <= kLongest;
+  if (ok) {
+    Reader reader(text, doc->arena);
+    ok = reader.document(doc->root);
+    if (ok) doc->sourceSize = reader.textSize();
+  }
   if (!ok) {
     instance.failed_ = true;
     return false;

@@ -92,7 +92,8 @@ std::uint32_t RepeatedKeys::drop(Member* members, std::uint32_t count) {
   const std::size_t mask = size - 1;
   // An index + 1 takes the low bits of a slot; the hash's top bits fill the rest (at least two,
   // as an object of 2^30 members would need more text than a read takes).
-  const auto indexMask = static_cast<std::uint32_t>((std::uint64_t{1} << std::bit_width(count)) - 1);
+  const auto indexMask =
+      static_cast<std::uint32_t>((std::uint64_t{1} << std::bit_width(count)) - 1);
   // The slot of a member a few ahead is asked for while this one is probed: a large object's
   // table does not fit the first-level cache, and waiting for each slot in turn would cost more
   // than everything else the reader does per member. Their hashes wait in a small ring.

@@ -210,7 +210,15 @@ INSTANTIATE_TEST_SUITE_P(ZeroBytes, ReadTable, ::testing::Values(
     ReadCase{bytes("[1]\0junk"), "[ 1 ]"},
     ReadCase{bytes("\"ab\0cd\""), kFails},
     ReadCase{bytes("[1,\0 2]"), kFails},
-    ReadCase{bytes("[1] /*\0*/ /x"), "[ 1 ]"}));
+    ReadCase{bytes("[1] /*\0*/ /x"), "[ 1 ]"},
+    ReadCase{bytes("[1] //\0\n/x"), "[ 1 ]"},
+    ReadCase{bytes("[1, //\0\n 2]"), kFails},
+    // Inside a string it is always the end: among eight plain bytes, after a backslash, or
+    // within a character, whose bytes are otherwise never looked at.
+    ReadCase{bytes("\"abcdefghij\0klmnop\""), kFails},
+    ReadCase{bytes("\"a\\\0/\""), kFails},
+    ReadCase{bytes("\"\x81\0\""), kFails},
+    ReadCase{bytes("\"\x81\x30\x81\0\""), kFails}));
 
 INSTANTIATE_TEST_SUITE_P(RepeatedKeys, ReadTable, ::testing::Values(
     ReadCase{R"({"FileName":"a","k":1,"FileName":"b"})", R"({ "k": 1, "FileName": "b" })"},

@@ -11,7 +11,10 @@ void CopyAddressCommand(Seam& seam, ControlId box) {
   (void)seam.setClipboardText(seam.controlText(box));
 }
 
-void ShowAboutCommand(Seam& seam) { seam.showModal(WindowId::About); }
+void ShowAboutCommand(Seam& seam) {
+  // A window that cannot be built is no reason to end the program: the main window goes on.
+  if (!seam.showModal(WindowId::About)) seam.showError(ErrorMessage::CannotCreateWindow);
+}
 
 void OpenHomePageCommand(Seam& seam) { seam.shellOpen(config::kHomePage); }
 

@@ -7,6 +7,7 @@
 namespace kelo {
 
 void CopyAddressCommand(Seam& seam, ControlId box);
+// AboutWindow, modally; when it cannot be built, the error box saying so.
 void ShowAboutCommand(Seam& seam);
 void OpenHomePageCommand(Seam& seam);
 void ApplySkin(Seam& seam);

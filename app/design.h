@@ -61,6 +61,8 @@ struct WindowDesign {
 const WindowDesign& mainWindowDesign();
 const WindowDesign& aboutWindowDesign();
 const WindowDesign& windowDesign(WindowId id);
+// Where a program finds the design of a window it opens (the tests give broken ones).
+using WindowDesignOf = const WindowDesign& (*)(WindowId id);
 
 // The record of a control, or nullptr when the window has no such control.
 const ControlDesign* findControl(const WindowDesign& window, ControlId id);

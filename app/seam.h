@@ -6,6 +6,7 @@
 
 #include "text/text.h"
 #include "app/control_id.h"
+#include "app/error_text.h"
 
 namespace kelo {
 
@@ -32,8 +33,12 @@ class Seam {
   // anything else off.
   virtual void setSkinScheme(int scheme) = 0;
 
-  // Loads a window modally and returns when it has been closed.
-  virtual void showModal(WindowId window) = 0;
+  // Loads a window modally and returns when it has been closed: true; false at once when the
+  // window could not be built (nothing of it is left).
+  virtual bool showModal(WindowId window) = 0;
+
+  // An error box (caption 错误) over the program's windows; returns when it has been dismissed.
+  virtual void showError(ErrorMessage message) = 0;
 };
 
 }  // namespace kelo

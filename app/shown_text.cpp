@@ -1,5 +1,7 @@
 #include "app/shown_text.h"
 
+#include <algorithm>
+
 #include "encoding/gb18030.h"
 
 namespace kelo {
@@ -33,6 +35,16 @@ bool isShownCut(std::string_view text) {
   // Fewer bytes than units cannot be: a text this short always fits.
   if (text.size() <= kMostShownUnits) return false;
   return leadingUnits(text).size() > kMostShownUnits;
+}
+
+std::optional<Text> copyPastTheCut(std::string_view whole, std::size_t first, std::size_t last,
+                                   std::size_t shownUnits) {
+  if (first >= last || last != shownUnits || !isShownCut(whole)) return std::nullopt;
+  if (first == 0) return Text(whole);
+  // The shown units are the first units of the whole text's, so the selection's start counts
+  // into both alike.
+  const std::u16string units = utf16FromGb18030(whole);
+  return gb18030FromUtf16(std::u16string_view(units).substr(std::min(first, units.size())));
 }
 
 }  // namespace kelo

@@ -7,8 +7,11 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "text/text.h"
 
 namespace kelo {
 
@@ -21,5 +24,13 @@ std::u16string shownUtf16(std::string_view text);
 
 // True when a box given `text` shows less than all of it.
 bool isShownCut(std::string_view text);
+
+// A copy from a box that was given `whole` and shows `shownUnits` UTF-16 units of it, with the
+// units [first, last) selected: when the selection is not empty and runs to the end of a text the
+// box shows cut, the text to copy is the selection and the rest of the whole text (the exact
+// bytes of `whole` when the selection starts at 0). Nothing for any other copy, which is the
+// box's own.
+std::optional<Text> copyPastTheCut(std::string_view whole, std::size_t first, std::size_t last,
+                                   std::size_t shownUnits);
 
 }  // namespace kelo

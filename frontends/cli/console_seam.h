@@ -25,7 +25,8 @@ class ConsoleSeam final : public Seam {
   bool setClipboardText(std::string_view) override { return false; }
   void shellOpen(std::string_view) override {}
   void setSkinScheme(int) override {}
-  void showModal(WindowId) override {}
+  bool showModal(WindowId) override { return true; }
+  void showError(ErrorMessage) override {}
 
  private:
   http::HttpClient& http_;

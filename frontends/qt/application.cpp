@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QMessageBox>
 
+#include <string>
+
 #include "frontends/qt/accessibility.h"
 #include "frontends/qt/fonts.h"
 #include "frontends/qt/pictures.h"
@@ -21,8 +23,18 @@ void setUpApplication(QApplication& app) {
   QApplication::setDesktopFileName(QStringLiteral(KELO_APP_ID));
 }
 
-void showFatalError(const QString& message) {
-  QMessageBox::critical(nullptr, QStringLiteral("错误"), message);
+namespace {
+
+// The text as it stands, as QStringLiteral's are: nothing is allocated for it.
+QString unowned(const char16_t* text) {
+  return QString::fromRawData(reinterpret_cast<const QChar*>(text),
+                              static_cast<qsizetype>(std::char_traits<char16_t>::length(text)));
+}
+
+}  // namespace
+
+void showErrorBox(QWidget* owner, ErrorMessage message) {
+  QMessageBox::critical(owner, unowned(errorCaption()), unowned(errorText(message)));
 }
 
 }  // namespace kelo::qt

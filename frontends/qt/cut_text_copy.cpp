@@ -9,6 +9,8 @@
 #include <QLineEdit>
 #include <QMenu>
 
+#include <cstddef>
+#include <optional>
 #include <utility>
 
 #include "app/shown_text.h"
@@ -41,12 +43,12 @@ bool CutTextCopy::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool CutTextCopy::copyPastTheCut() {
-  if (!edit_->hasSelectedText() || edit_->selectionEnd() != edit_->text().size()) return false;
-  const Text whole = wholeText_();
-  if (!isShownCut(whole)) return false;
-  // The shown units are the first units of the whole text's, so the selection's start counts
-  // into both alike.
-  QGuiApplication::clipboard()->setText(toQString(whole).mid(edit_->selectionStart()));
+  if (!edit_->hasSelectedText()) return false;
+  const std::optional<Text> copied = kelo::copyPastTheCut(
+      wholeText_(), static_cast<std::size_t>(edit_->selectionStart()),
+      static_cast<std::size_t>(edit_->selectionEnd()), static_cast<std::size_t>(edit_->text().size()));
+  if (!copied) return false;
+  QGuiApplication::clipboard()->setText(toQString(*copied));
   return true;
 }
 

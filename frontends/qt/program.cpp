@@ -28,7 +28,7 @@ constexpr std::size_t kReserveBytes = std::size_t{8} << 20;
   if (once.test_and_set()) std::_Exit(-1);  // the box itself ran out
   std::set_new_handler(nullptr);
   g_reserve.reset();
-  showFatalError(QStringLiteral("内存不足。"));
+  showErrorBox(nullptr, ErrorMessage::OutOfMemory);
   std::_Exit(-1);
 }
 
@@ -48,7 +48,7 @@ constexpr std::size_t kReserveBytes = std::size_t{8} << 20;
 
 }  // namespace
 
-int runProgram(int argc, char* argv[], const RequestBounds& bounds) {
+int runProgram(int argc, char* argv[], const RequestBounds& bounds, WindowDesignOf designOf) {
   // The program reads no arguments: Qt is given the program's name alone.
   int qtArgc = argc > 0 ? 1 : 0;
   char* qtArgv[] = {argc > 0 ? argv[0] : nullptr, nullptr};
@@ -58,10 +58,10 @@ int runProgram(int argc, char* argv[], const RequestBounds& bounds) {
   std::set_new_handler(outOfMemory);
   std::set_terminate(uncaughtException);
 
-  QtSeam seam(bounds);  // outlives every window; closes the HTTP client context at the end
+  QtSeam seam(bounds, designOf);  // outlives every window; closes the HTTP client context at the end
   DesignWindow mainWindow(mainWindowDesign(), seam);
   if (!mainWindow.isComplete()) {
-    showFatalError(QStringLiteral("无法创建主窗口。"));
+    showErrorBox(nullptr, ErrorMessage::CannotCreateMainWindow);
     return -1;
   }
   mainWindow.show();

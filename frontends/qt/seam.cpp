@@ -7,6 +7,7 @@
 #include <QEventLoop>
 #include <QUrl>
 
+#include "frontends/qt/application.h"
 #include "frontends/qt/controls.h"
 #include "frontends/qt/skin.h"
 #include "frontends/qt/text.h"
@@ -31,20 +32,29 @@ QWidget* liveControl(ControlId id) {
   return nullptr;
 }
 
-Text QtSeam::controlText(ControlId id) {
-  QWidget* control = liveControl(id);
-  if (!control) return {};
-  const QString shown = shownText(control);
-  if (std::optional<Text> bytes = written_.recall(id, control, shown)) return *std::move(bytes);
-  return toText(shown);
+namespace {
+
+// The controls of the open windows, their texts through the project's codec.
+struct QtControls {
+  QWidget* find(ControlId id) const { return liveControl(id); }
+  QString shown(QWidget* control) const { return shownText(control); }
+  QString toShown(std::string_view bytes) const { return toShownQString(bytes); }
+  Text toText(const QString& shown) const { return qt::toText(shown); }
+  void show(QWidget* control, const QString& text) const { showText(control, text); }
+};
+
+// The window a modal window or an error box is shown over.
+QWidget* ownerWindow() {
+  QWidget* owner = QApplication::activeWindow();
+  return owner ? owner : liveWindow(WindowId::Main);
 }
 
+}  // namespace
+
+Text QtSeam::controlText(ControlId id) { return written_.read(QtControls{}, id); }
+
 void QtSeam::setControlText(ControlId id, std::string_view text) {
-  QWidget* control = liveControl(id);
-  if (!control) return;
-  const QString unicode = toShownQString(text);
-  showText(control, unicode);
-  written_.wrote(id, control, text, unicode, shownText(control));
+  written_.write(QtControls{}, id, text);
 }
 
 ByteBuffer QtSeam::httpReadFile(std::string_view url) { return http_.get(url); }
@@ -68,12 +78,10 @@ void QtSeam::setSkinScheme(int scheme) {
   for (QWidget* widget : QApplication::allWidgets()) widget->update();
 }
 
-void QtSeam::showModal(WindowId id) {
-  QWidget* owner = QApplication::activeWindow();
-  if (!owner) owner = liveWindow(WindowId::Main);
-
-  DesignWindow window(windowDesign(id), *this, owner);
-  if (!window.isComplete()) return;
+bool QtSeam::showModal(WindowId id) {
+  QWidget* owner = ownerWindow();
+  DesignWindow window(designOf_(id), *this, owner);
+  if (!window.isComplete()) return false;
   // Every other window of the program takes no input until this one is closed.
   window.setWindowModality(Qt::ApplicationModal);
   QEventLoop loop;
@@ -82,6 +90,9 @@ void QtSeam::showModal(WindowId id) {
   loop.exec();
   window.hide();
   if (owner) owner->activateWindow();
+  return true;
 }
+
+void QtSeam::showError(ErrorMessage message) { showErrorBox(ownerWindow(), message); }
 
 }  // namespace kelo::qt

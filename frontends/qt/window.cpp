@@ -12,6 +12,7 @@
 #include <limits>
 
 #include "app/commands.h"
+#include "app/key_actions.h"
 #include "frontends/qt/accessibility.h"
 #include "frontends/qt/controls.h"
 #include "frontends/qt/cut_text_copy.h"
@@ -180,23 +181,48 @@ void DesignWindow::fitOuterSize() {
   move(startPosition(design_));
 }
 
+namespace {
+
+Key keyOf(const QKeyEvent& event) {
+  switch (event.key()) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: return Key::Tab;
+    case Qt::Key_Escape: return Key::Escape;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return Key::Enter;
+    case Qt::Key_F1: return Key::F1;
+    case Qt::Key_Left: return Key::Left;
+    case Qt::Key_Right: return Key::Right;
+    case Qt::Key_Up: return Key::Up;
+    case Qt::Key_Down: return Key::Down;
+    default: return Key::Other;
+  }
+}
+
+KeyAction actionOf(const QKeyEvent& event, KeyFocus focus) {
+  // Shift+Tab arrives as Backtab; the keypad is no modifier.
+  const Qt::KeyboardModifiers modifiers = event.modifiers() & ~Qt::KeypadModifier;
+  const HeldKeys held{
+      .shift = (modifiers & Qt::ShiftModifier) || event.key() == Qt::Key_Backtab,
+      .control = (modifiers & Qt::ControlModifier) != 0,
+      .alt = (modifiers & Qt::AltModifier) != 0,
+      .other = (modifiers & ~(Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) != 0};
+  return windowKeyAction(keyOf(event), held, focus);
+}
+
+}  // namespace
+
 bool DesignWindow::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::KeyPress) {
-    switch (static_cast<QKeyEvent*>(event)->key()) {
-      case Qt::Key_Left:
-      case Qt::Key_Right:
-      case Qt::Key_Up:
-      case Qt::Key_Down:
-        return true;
-      default:
-        break;
-    }
+  // A push button's keys, before the button takes them.
+  if (event->type() == QEvent::KeyPress &&
+      actionOf(*static_cast<QKeyEvent*>(event), KeyFocus::Button) == KeyAction::Nothing) {
+    return true;
   }
   return QWidget::eventFilter(watched, event);
 }
 
 bool DesignWindow::focusNextPrevChild(bool next) {
-  // Tab and Shift+Tab from any control end here: the design's tab order, wrapping.
+  // Qt calls this for the Tab and Shift+Tab of the window keys, from any control.
   ControlId current = ControlId::None;
   for (const auto& [id, widget] : controls_) {
     if (widget == focusWidget()) current = id;
@@ -210,17 +236,19 @@ bool DesignWindow::focusNextPrevChild(bool next) {
 
 void DesignWindow::keyPressEvent(QKeyEvent* event) {
   // Only keys the focused control did not take arrive here.
-  const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
-  switch (event->key()) {
-    case Qt::Key_Escape:
-      if (modifiers == Qt::NoModifier) close();  // as the close box would
-      return;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_F1:
-      return;  // no default button, no help
-    default:
+  switch (const KeyAction action = actionOf(*event, KeyFocus::Other)) {
+    case KeyAction::ControlsOwn:
       QWidget::keyPressEvent(event);
+      return;
+    case KeyAction::NextTabStop:
+    case KeyAction::PreviousTabStop:
+      focusNextPrevChild(action == KeyAction::NextTabStop);
+      return;
+    case KeyAction::CloseWindow:
+      close();  // as the close box would
+      return;
+    case KeyAction::Nothing:
+      return;
   }
 }
 

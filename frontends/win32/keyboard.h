@@ -1,5 +1,5 @@
-// The keyboard rules of the program's windows, applied before a key message is dispatched:
-// Tab and Shift+Tab follow the design's tab order, Escape closes, Enter and F1 do nothing.
+// The keys the program's windows answer themselves (app/key_actions.h), applied before a key
+// message is dispatched.
 #pragma once
 
 #include <windows.h>

@@ -6,7 +6,6 @@
 
 #include "frontends/win32/keyboard.h"
 #include "frontends/win32/live_window.h"
-#include "frontends/win32/program.h"
 #include "frontends/win32/window.h"
 
 namespace kelo::win32 {
@@ -32,14 +31,14 @@ std::vector<ModalState*>& modalStack() {
 
 }  // namespace
 
-void showModalWindow(const WindowDesign& design) {
+bool showModalWindow(const WindowDesign& design) {
   std::vector<HWND> others = liveWindowHandles();
   HWND owner = GetActiveWindow();
   if (!owner && !others.empty()) owner = others.front();
 
   ModalState state;
   state.window = loadWindow(design, owner);
-  if (!state.window) fatalError(L"\u65e0\u6cd5\u521b\u5efa\u7a97\u53e3\u3002");  // 无法创建窗口。
+  if (!state.window) return false;
   for (HWND other : others) {
     if (other == state.window) continue;
     state.disabled.emplace_back(other, EnableWindow(other, FALSE) == 0);
@@ -62,6 +61,7 @@ void showModalWindow(const WindowDesign& design) {
   std::erase(modalStack(), &state);
   state.restore();
   if (owner && IsWindow(owner)) SetActiveWindow(owner);
+  return true;
 }
 
 void restoreBeforeModalCloses(HWND closing) {

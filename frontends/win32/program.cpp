@@ -20,7 +20,7 @@ Seam* g_seam = nullptr;
 
 [[noreturn]] void outOfMemory() {
   std::set_new_handler(nullptr);  // the box below must not come back here
-  fatalError(L"\u5185\u5b58\u4e0d\u8db3\u3002");  // 内存不足。
+  fatalError(ErrorMessage::OutOfMemory);
 }
 
 int runMessageLoop() {
@@ -37,31 +37,39 @@ int runMessageLoop() {
 
 }  // namespace
 
-void fatalError(const wchar_t* message) {
+static_assert(sizeof(wchar_t) == sizeof(char16_t), "the error texts are the wide API's UTF-16");
+
+void showErrorBox(HWND owner, ErrorMessage message) {
+  MessageBoxW(owner, reinterpret_cast<const wchar_t*>(errorText(message)),
+              reinterpret_cast<const wchar_t*>(errorCaption()),
+              MB_OK | MB_ICONERROR | (owner ? 0 : MB_TASKMODAL));
+}
+
+void fatalError(ErrorMessage message) {
   // A quit already posted (a window destroyed half-built) would close the box unseen.
   MSG pending;
   while (PeekMessageW(&pending, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
   }
-  // Wide literals: nothing is allocated on the way, memory may be what ran out.
-  MessageBoxW(nullptr, message, L"\u9519\u8bef", MB_OK | MB_ICONERROR | MB_TASKMODAL);  // 错误
+  showErrorBox(nullptr, message);
   ExitProcess(static_cast<UINT>(-1));
 }
 
 HINSTANCE programInstance() { return g_instance; }
 Seam& programSeam() { return *g_seam; }
 
-int run(HINSTANCE instance, const WindowDesign& mainWindow, const RequestBounds& bounds) {
+int run(HINSTANCE instance, const WindowDesign& mainWindow, const RequestBounds& bounds,
+        WindowDesignOf designOf) {
   g_instance = instance;
   std::set_new_handler(outOfMemory);
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
   InitCommonControlsEx(&controls);
 
   ComScope com;  // the accessible objects are COM objects
-  Win32Seam seam(bounds);
+  Win32Seam seam(bounds, designOf);
   g_seam = &seam;
   const WindowClasses classes(instance);
   if (!classes.registered() || !loadWindow(mainWindow, nullptr)) {
-    fatalError(L"\u65e0\u6cd5\u521b\u5efa\u4e3b\u7a97\u53e3\u3002");  // 无法创建主窗口。
+    fatalError(ErrorMessage::CannotCreateMainWindow);
   }
   int code = runMessageLoop();
   g_seam = nullptr;

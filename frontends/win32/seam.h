@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "app/design.h"
 #include "app/seam.h"
 #include "app/written_texts.h"
 #include "http/http_client.h"
@@ -16,7 +17,10 @@ namespace kelo::win32 {
 class Win32Seam final : public Seam {
  public:
   // The bounds of every request the program sends; tests give shorter ones.
-  explicit Win32Seam(const RequestBounds& bounds = kShippedRequestBounds) : http_(bounds) {}
+  // The windows it opens are built from `designOf`'s designs.
+  explicit Win32Seam(const RequestBounds& bounds = kShippedRequestBounds,
+                     WindowDesignOf designOf = &windowDesign)
+      : designOf_(designOf), http_(bounds) {}
 
   Text controlText(ControlId id) override;
   void setControlText(ControlId id, std::string_view text) override;
@@ -24,9 +28,11 @@ class Win32Seam final : public Seam {
   bool setClipboardText(std::string_view text) override;
   void shellOpen(std::string_view address) override;
   void setSkinScheme(int scheme) override;
-  void showModal(WindowId window) override;
+  bool showModal(WindowId window) override;
+  void showError(ErrorMessage message) override;
 
  private:
+  WindowDesignOf designOf_;
   WrittenTexts<HWND, std::wstring> written_;
   http::HttpClient http_;
 };

@@ -9,6 +9,11 @@ target_link_options(kelo_broken_window PRIVATE -municode)
 target_link_libraries(kelo_broken_window PRIVATE kelo_win32)
 kelo_warnings(kelo_broken_window)
 
+add_executable(kelo_broken_about WIN32 ${CMAKE_CURRENT_LIST_DIR}/win32/broken_about_program.cpp)
+target_link_options(kelo_broken_about PRIVATE -municode)
+target_link_libraries(kelo_broken_about PRIVATE kelo_win32)
+kelo_warnings(kelo_broken_about)
+
 # The program with request bounds of seconds, for the tests of a service that misbehaves.
 add_executable(kelo_short_bounds WIN32 ${CMAKE_CURRENT_LIST_DIR}/win32/short_bounds_program.cpp)
 target_link_options(kelo_short_bounds PRIVATE -municode)
@@ -34,7 +39,8 @@ foreach(locale zh_CN.UTF-8 en_US.UTF-8)
   add_test(NAME win32_e2e_${short}
     COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/e2e/win32/e2e_win32.py
       --exe $<TARGET_FILE:kelo> --driver $<TARGET_FILE:kelo_driver>
-      --broken-exe $<TARGET_FILE:kelo_broken_window> ${short_bounds}
+      --broken-exe $<TARGET_FILE:kelo_broken_window>
+      --broken-about-exe $<TARGET_FILE:kelo_broken_about> ${short_bounds}
       --locale ${locale} --work ${CMAKE_BINARY_DIR}/e2e-${short})
   set_tests_properties(win32_e2e_${short} PROPERTIES LABELS e2e TIMEOUT 900 RUN_SERIAL TRUE
     RESOURCE_LOCK kelo_standin

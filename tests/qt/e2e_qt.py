@@ -93,6 +93,34 @@ class ShippedProgramTest(ProgramTest):
         self.assertEqual(self.p.exit_code(), 0)
 
 
+class BrokenAboutTest(ProgramTest):
+    """The program built with an AboutWindow that cannot be created."""
+
+    def program(self) -> Path:
+        if ARGS.broken_about_program is None:
+            self.skipTest("run without --broken-about-program")
+        return ARGS.broken_about_program
+
+    def test_an_about_window_that_cannot_be_created_shows_the_error_box_and_the_main_window_goes_on(self):
+        self.p(f"click {h.BUTTON5}")
+        deadline = time.monotonic() + self.p.timeout
+        while (box := self.p("box")) == "-":
+            self.assertLess(time.monotonic(), deadline, "no error box")
+            time.sleep(0.05)
+        self.assertEqual(tuple(h.text_of(v) for v in box.split()), ("错误", "无法创建窗口。"))
+        self.assertNotIn("AboutWindow", self.p.windows())
+        self.p("closebox")
+        self.p("sync")
+        self.assertEqual(self.p("box"), "-")
+        self.p(f"settext {h.EDIT1} {h.hex_text(ADDRESS + 'abc123')}")
+        self.p(f"click {h.BUTTON1}")
+        self.p("sync")
+        self.assertEqual([self.p.text(c) for c in (h.EDIT2, h.EDIT3, h.EDIT4)],
+                         [host + PATH.format("abc123") for host in HOSTS])
+        self.p(f"key MainWindow {h.KEY_ESCAPE} 0")
+        self.assertEqual(self.p.exit_code(), 0)
+
+
 class BoundedRequestTest(ProgramTest):
     """The program built with short request bounds, against a service that misbehaves."""
 
@@ -261,6 +289,7 @@ def main():
     parser.add_argument("--program", type=Path, required=True)
     parser.add_argument("--plugins", type=Path, required=True)
     parser.add_argument("--short-bounds-program", type=Path)
+    parser.add_argument("--broken-about-program", type=Path)
     parser.add_argument("--sanitized", action="store_true")
     ARGS, rest = parser.parse_known_args()
     unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)

@@ -60,6 +60,11 @@ add_executable(kelo_short_bounds ${CMAKE_CURRENT_LIST_DIR}/short_bounds_program.
 target_link_libraries(kelo_short_bounds PRIVATE kelo_qt)
 kelo_warnings(kelo_short_bounds)
 
+# The program with an AboutWindow that cannot be built.
+add_executable(kelo_broken_about ${CMAKE_CURRENT_LIST_DIR}/broken_about_program.cpp)
+target_link_libraries(kelo_broken_about PRIVATE kelo_qt)
+kelo_warnings(kelo_broken_about)
+
 # AddressSanitizer reserves terabytes of address space: no limit on it can be tried.
 set(kelo_e2e_sanitized)
 if(KELO_SANITIZE)
@@ -71,6 +76,7 @@ add_test(NAME qt_program_e2e
     -- ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/e2e_qt.py
       --program $<TARGET_FILE:kelo> --plugins ${CMAKE_BINARY_DIR}/qt-driver
       --short-bounds-program $<TARGET_FILE:kelo_short_bounds>
+      --broken-about-program $<TARGET_FILE:kelo_broken_about>
       ${kelo_e2e_sanitized})
 set_tests_properties(qt_program_e2e PROPERTIES LABELS qt TIMEOUT 600
   ENVIRONMENT "${kelo_qt_env}" RESOURCE_LOCK kelo_standin)

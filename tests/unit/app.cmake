@@ -22,6 +22,7 @@ kelo_unit_test(app_tests
     unit/app/analyze_command_test.cpp
     unit/app/commands_test.cpp
     unit/app/design_test.cpp
+    unit/app/key_actions_test.cpp
     unit/app/result_lines_test.cpp
     unit/app/shown_text_test.cpp
     unit/app/written_texts_test.cpp

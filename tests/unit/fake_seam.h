@@ -23,12 +23,14 @@ struct SeamCall {
     ShellOpen,
     SetSkinScheme,
     ShowModal,
+    ShowError,
   };
   Kind kind;
   ControlId control = ControlId::None;  // ControlText, SetControlText
   std::string text;                     // the text written, the URL, the clipboard text, ...
   int scheme = 0;                       // SetSkinScheme
   WindowId window = WindowId::Main;     // ShowModal
+  ErrorMessage error = ErrorMessage::OutOfMemory;  // ShowError
 
   bool operator==(const SeamCall&) const = default;
 };
@@ -41,6 +43,7 @@ class FakeSeam : public Seam {
   bool clipboardWorks = true;
   // Runs inside showModal, standing for the modal window's own events.
   std::function<void(WindowId)> whileModal;
+  bool modalWindowsBuild = true;
 
   // Current state, for setting up a test and checking its end.
   std::map<ControlId, Text> controls;
@@ -82,9 +85,15 @@ class FakeSeam : public Seam {
     skinScheme = scheme;
   }
 
-  void showModal(WindowId window) override {
+  bool showModal(WindowId window) override {
     calls.push_back({SeamCall::Kind::ShowModal, ControlId::None, {}, 0, window});
+    if (!modalWindowsBuild) return false;
     if (whileModal) whileModal(window);
+    return true;
+  }
+
+  void showError(ErrorMessage message) override {
+    calls.push_back({SeamCall::Kind::ShowError, ControlId::None, {}, 0, WindowId::Main, message});
   }
 
   // The calls of one kind, in order.

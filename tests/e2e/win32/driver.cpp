@@ -622,6 +622,12 @@ std::string run(const std::string& line) {
     }
     return "ok -";
   }
+  if (cmd == "msgbox-text") {  // the message of the open message box
+    HWND box = FindWindowW(L"#32770", nullptr);
+    if (!box) return "err no box";
+    HWND message = GetDlgItem(box, 0xFFFF);  // the box's static text
+    return "ok " + hex(gbk(message ? textOf(message) : std::wstring()));
+  }
   if (cmd == "msgbox-ok") {  // presses OK in the open message box
     HWND box = FindWindowW(L"#32770", nullptr);
     if (!box) return "err no box";

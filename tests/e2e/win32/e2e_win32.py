@@ -561,6 +561,25 @@ class AccessibilityTests(ProgramTest):
         self.assertEqual(self.acc(ABOUT_LABEL1)[1], self.ROLE_STATICTEXT)
 
 
+class BrokenAboutTests(ProgramTest):
+    def exe(self) -> Path:
+        return ARGS.broken_about_exe
+
+    def test_an_about_window_that_cannot_be_created_shows_the_error_box_and_the_main_window_goes_on(self):
+        self.d(f"post-click {BUTTON5}")
+        self.assertEqual(self.d("msgbox 20000"), gbk("错误"))
+        self.assertEqual(self.d("msgbox-text"), gbk("无法创建窗口。"))
+        self.assertEqual(self.d("enabled main"), "0", "the box is modal over the main window")
+        self.d("msgbox-ok")
+        self.d("sync")
+        self.assertEqual(self.d("msgbox 0"), "-")
+        self.assertEqual(self.d("enabled main"), "1")
+        code = "abc123"
+        expected = addresses_of(reply_for(code))
+        self.analyze(f"http://share.kelopan.example/s/{code}")
+        self.assertEqual(self.boxes(), [gbk(a) for a in expected])
+
+
 class FatalErrorTests(unittest.TestCase):
     def test_a_main_window_that_cannot_be_created_shows_the_error_box_and_ends_with_minus_1(self):
         d = ENV["driver"]
@@ -580,6 +599,7 @@ def main():
     parser.add_argument("--exe", type=Path, required=True)
     parser.add_argument("--driver", type=Path, required=True)
     parser.add_argument("--broken-exe", type=Path, required=True)
+    parser.add_argument("--broken-about-exe", type=Path, required=True)
     parser.add_argument("--short-bounds-exe", type=Path)
     parser.add_argument("--locale", default="zh_CN.UTF-8")
     parser.add_argument("--work", type=Path, required=True)

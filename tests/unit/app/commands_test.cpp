@@ -55,6 +55,17 @@ TEST(ShowAboutCommand, ShowsTheAboutWindowModally) {
   runControlCommand(seam, mainControl(ControlId::Main_Button5));
   ASSERT_EQ(seam.callsOf(Kind::ShowModal).size(), 1u);
   EXPECT_EQ(seam.callsOf(Kind::ShowModal)[0].window, WindowId::About);
+  EXPECT_TRUE(seam.callsOf(Kind::ShowError).empty());
+}
+
+TEST(ShowAboutCommand, AnAboutWindowThatCannotBeBuiltShowsTheErrorBoxAndNothingElse) {
+  FakeSeam seam;
+  seam.modalWindowsBuild = false;
+  runControlCommand(seam, mainControl(ControlId::Main_Button5));
+  ASSERT_EQ(seam.calls.size(), 2u);
+  EXPECT_EQ(seam.calls[0].kind, Kind::ShowModal);
+  EXPECT_EQ(seam.calls[1].kind, Kind::ShowError);
+  EXPECT_EQ(seam.calls[1].error, ErrorMessage::CannotCreateWindow);
 }
 
 TEST(OpenHomePageCommand, OpensTheHomePage) {

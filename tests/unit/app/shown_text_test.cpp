@@ -2,6 +2,7 @@
 // first units of the whole text's conversion, never half a surrogate pair.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "app/shown_text.h"
@@ -60,6 +61,44 @@ TEST(ShownText, ConvertsOnlyTheStartOfAHugeText) {
   const std::string huge(std::size_t{48} << 20, '\x01');
   EXPECT_EQ(shownUtf16(huge), std::u16string(kMostShownUnits, u'\x01'));
   EXPECT_TRUE(isShownCut(huge));
+}
+
+TEST(CopyPastTheCut, ASelectionToTheEndOfACutTextCopiesTheRestOfTheWholeText) {
+  // Pairs first, so that a unit count and a byte count differ: 16,383 pairs are shown, 32,766
+  // units (a pair's first half would be the 32,767th), and the text goes on past them.
+  const std::string whole = repeated(kAstral, 16400) + "\x80\xFF" + "tail";
+  const std::size_t shown = kMostShownUnits - 1;
+  ASSERT_EQ(shownUtf16(whole).size(), shown);
+  const std::string rest = whole.substr(kAstral.size() * 5);
+
+  struct Case {
+    const char* what;
+    std::size_t first, last;
+    std::optional<std::string> copied;
+  };
+  const Case cases[] = {
+      // From the start: the very bytes written, those no conversion could carry included.
+      {"all of it selected", 0, shown, whole},
+      // After five pairs (ten units): the rest, converted; the invalid bytes come back as U+FFFD.
+      {"from the sixth character", 10, shown,
+       gb18030FromUtf16(utf16FromGb18030(rest))},
+      {"nothing selected at the end", shown, shown, std::nullopt},
+      {"a selection that stops before the end", 0, shown - 2, std::nullopt},
+      {"a box that shows more than was cut", 0, shown + 1, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(copyPastTheCut(whole, c.first, c.last, shown), c.copied);
+  }
+  EXPECT_NE(gb18030FromUtf16(utf16FromGb18030(rest)), rest);
+}
+
+TEST(CopyPastTheCut, AnyCopyOfATextShownWholeIsTheBoxsOwn) {
+  for (const std::string& whole : {std::string(), std::string("abc"),
+                                   repeated("a", kMostShownUnits)}) {
+    const std::size_t units = whole.size();
+    EXPECT_EQ(copyPastTheCut(whole, 0, units, units), std::nullopt) << units;
+  }
 }
 
 }  // namespace

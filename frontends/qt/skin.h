@@ -9,6 +9,8 @@
 #include <QRect>
 #include <QString>
 
+#include "app/skin_shapes.h"
+
 class QPainter;
 
 namespace kelo::qt::skin {
@@ -17,12 +19,6 @@ namespace kelo::qt::skin {
 void setScheme(int scheme);
 int scheme();
 bool isOn();
-
-struct ButtonLook {
-  bool pressed = false;
-  bool hot = false;  // the pointer is over it
-  bool disabled = false;
-};
 
 // A push button's face and border (not its caption), over the button-face colour.
 void drawButtonPanel(QPainter& painter, const QRect& bounds, const QPalette& palette,

@@ -12,7 +12,7 @@
 namespace kelo::qt {
 namespace {
 
-skin::ButtonLook lookOf(const QStyleOption& option) {
+ButtonLook lookOf(const QStyleOption& option) {
   return {.pressed = (option.state & (QStyle::State_Sunken | QStyle::State_On)) != 0,
           .hot = (option.state & QStyle::State_MouseOver) != 0,
           .disabled = !(option.state & QStyle::State_Enabled)};
@@ -51,7 +51,7 @@ void SkinStyle::drawControl(ControlElement element, const QStyleOption* option, 
                             const QWidget* widget) const {
   const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option);
   if (element == CE_PushButton && button) {
-    const skin::ButtonLook look = lookOf(*option);
+    const ButtonLook look = lookOf(*option);
     skin::drawButtonPanel(*painter, option->rect, option->palette, look);
     skin::drawButtonCaption(*painter, option->rect, button->text, option->palette, look);
     if (option->state & State_HasFocus) skin::drawFocusRect(*painter, option->rect);

@@ -25,6 +25,7 @@ kelo_unit_test(app_tests
     unit/app/key_actions_test.cpp
     unit/app/result_lines_test.cpp
     unit/app/shown_text_test.cpp
+    unit/app/skin_shapes_test.cpp
     unit/app/written_texts_test.cpp
     ${CMAKE_CURRENT_BINARY_DIR}/generated/reply_typical_fixture.cpp
   LIBS kelo_app)

@@ -171,9 +171,9 @@ class Writer {
   // text does not move.
   [[gnu::noinline]] char* grow(char* out, std::size_t n) {
     const auto used = static_cast<std::size_t>(out - text_.data());
-    const std::size_t size = std::max(used + n, text_.size() + kChunk);
-    if (size > text_.capacity()) text_.reserve(std::max(text_.capacity() * 2, size));
-    text_.resize(std::min(text_.capacity(), size));
+    const std::size_t needed = used + n;
+    if (needed > text_.capacity()) text_.reserve(std::max(text_.capacity() * 2, needed));
+    text_.resize(std::min(text_.capacity(), std::max(needed, text_.size() + kChunk)));
     end_ = text_.data() + text_.size();
     return text_.data() + used;
   }

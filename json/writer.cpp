@@ -14,14 +14,15 @@ namespace kelo {
 namespace json_detail {
 namespace {
 
-// What a byte of a string or key becomes: the bytes written for it and their count, or a count
-// of 0 for the first byte of a character, which is copied whole. Eight bytes an entry, so that an
-// entry is written with one move whatever its count (room is made ahead for that).
+// What a byte of a string or key becomes when it stands alone: the bytes written for it and
+// their count (a byte that starts a character is copied whole with the character instead). Eight
+// bytes an entry, so that an entry is written with one move whatever its count (room is made
+// ahead for that).
 struct Escape {
   char bytes[7];
   std::uint8_t size;
 };
-static_assert(sizeof(Escape) == 8);
+static_assert(sizeof(Escape) == 8 && offsetof(Escape, size) == 7);
 
 struct EscapeTable {
   Escape of[256] = {};
@@ -34,8 +35,6 @@ constexpr EscapeTable makeEscapeTable() {
     Escape& e = t.of[c];
     if (c < 0x20) {
       e = Escape{{'\\', 'u', '0', '0', kHex[c >> 4], kHex[c & 15], 0}, 6};
-    } else if (c >= 0x81 && c <= 0xFE) {
-      e = Escape{{}, 0};
     } else {
       e = Escape{{static_cast<char>(c)}, 1};
     }
@@ -69,10 +68,38 @@ inline std::uint64_t special(std::uint64_t word) {
          hasByte(word, '\\') | hasByte(word, '/');
 }
 
-// Whether every byte of `word` lies in 0x81-0xFE.
-inline bool allLeadBytes(std::uint64_t word) {
-  return (word & kHighBits) == kHighBits && hasByte(word, 0x80) == 0 && hasByte(word, 0xFF) == 0;
+// The high bits of the 8 bytes of a word (`word & kHighBits`) as 8 bits, byte i at bit i.
+inline unsigned highBytes(std::uint64_t high) {
+  return static_cast<unsigned>(((high >> 7) * 0x0102040810204080ull) >> 56);
 }
+
+// For each 8 bits of highBytes(): whether every run of set bits has an even length. A word
+// starting a character whose bytes from 0x80 up are all 0x81-0xFE and come in such runs holds
+// only whole two-byte characters (each a lead byte and a trail byte from 0x81 up) and bytes below
+// 0x80 that stand alone.
+struct PairedRuns {
+  bool of[256] = {};
+};
+
+constexpr PairedRuns makePairedRuns() {
+  PairedRuns t;
+  for (unsigned m = 0; m < 256; ++m) {
+    bool even = true;
+    unsigned run = 0;
+    for (unsigned bit = 0; bit <= 8; ++bit) {
+      if (bit < 8 && ((m >> bit) & 1) != 0) {
+        ++run;
+      } else {
+        even = even && run % 2 == 0;
+        run = 0;
+      }
+    }
+    t.of[m] = even;
+  }
+  return t;
+}
+
+constexpr PairedRuns kPairedRuns = makePairedRuns();
 
 // The n < 8 bytes at s as the low bytes of a word, the rest filled with a byte that needs nothing.
 // Fixed-size loads only, so that no library call is made for a few bytes.
@@ -238,24 +265,35 @@ class Writer {
           s += 8;
           continue;
         }
-        if (allLeadBytes(word)) {
-          // Four whole two-byte characters.
-          std::memcpy(out, s, 8);
-          out += 8;
-          s += 8;
-          continue;
-        }
-        if ((word & kHighBits) == 0) {
+        const std::uint64_t high = word & kHighBits;
+        if (high == 0) {
           // No character starts here: every byte has an escape of its own.
           out = escapedAscii(out, s, 8);
           s += 8;
           continue;
+        }
+        if (hasByte(word, 0x80) == 0 && hasByte(word, 0xFF) == 0) {
+          if (high == kHighBits) {
+            // Four whole two-byte characters.
+            std::memcpy(out, s, 8);
+            out += 8;
+            s += 8;
+            continue;
+          }
+          if (kPairedRuns.of[highBytes(high)]) {
+            // Whole two-byte characters among bytes below 0x80 (a word starts a character): the
+            // characters are copied and the other bytes escaped, each by its own table entry.
+            out = escapedAscii(out, s, 8);
+            s += 8;
+            continue;
+          }
         }
         const char* const stop = s + 8;
         while (s < stop) out = escapedByte(out, s, end);
       }
       // A tail of fewer than 8 is checked as one padded word.
       const auto rest = static_cast<std::size_t>(end - s);
+      if (rest == 0) return out;
       const std::uint64_t word = shortWord(s, rest);
       if (special(word) == 0) {
         std::memcpy(out, &word, 8);
@@ -271,11 +309,10 @@ class Writer {
     return out;
   }
 
-  // The escapes of the first `count` of the 8 bytes at s, all below 0x80, without a branch:
-  // each entry is written whole and the cursor moves on by its count (its last byte, read with
-  // it), or not at all past the first `count`.
+  // The escapes of the first `count` of the 8 bytes at s, none of them part of a character but
+  // whole ones, without a branch: each entry is written whole and the cursor moves on by its count
+  // (its last byte, read with it), or not at all past the first `count`.
   static char* escapedAscii(char* out, const char* s, int count) {
-    static_assert(offsetof(Escape, size) == 7);
     for (int i = 0; i < 8; ++i) {
       std::uint64_t entry;
       std::memcpy(&entry, &kEscapes.of[static_cast<unsigned char>(s[i])], 8);
@@ -287,8 +324,9 @@ class Writer {
 
   // One byte's escape, without a branch on which it is; or a whole character. Advances `s`.
   static char* escapedByte(char* out, const char*& s, const char* end) {
-    const Escape& e = kEscapes.of[static_cast<unsigned char>(*s)];
-    if (e.size != 0) {
+    const auto c = static_cast<unsigned char>(*s);
+    if (c < 0x81 || c > 0xFE) {
+      const Escape& e = kEscapes.of[c];
       std::memcpy(out, e.bytes, 8);
       ++s;
       return out + e.size;

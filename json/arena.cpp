@@ -60,13 +60,10 @@ void* Arena::allocate(std::size_t bytes) {
   return chunk;
 }
 
-char* Arena::tailBegin(std::size_t room) {
-  if (cur_ == nullptr || static_cast<std::size_t>(end_ - cur_) < room) {
-    std::size_t size = chunkSizeFor(room);
-    std::byte* const chunk = newChunk(size);
-    makeCurrent(chunk, size);
-  }
-  return reinterpret_cast<char*>(cur_);
+void Arena::openChunkFor(std::size_t room) {
+  std::size_t size = chunkSizeFor(room);
+  std::byte* const chunk = newChunk(size);
+  makeCurrent(chunk, size);
 }
 
 char* Arena::growTail(char* begin, std::size_t used, std::size_t room) {

@@ -25,7 +25,11 @@ class Arena {
   // moving them when needed; `commitTail` keeps `used` bytes and closes the tail. Nothing else
   // may be allocated while a tail is open. `room` in growTail may be a bound on all that is
   // still to come: the tail then grows once, by that much, instead of doubling.
-  char* tailBegin(std::size_t room);
+  char* tailBegin(std::size_t room) {
+    // Inline: the reader opens a tail for every string and key.
+    if (cur_ == nullptr || static_cast<std::size_t>(end_ - cur_) < room) openChunkFor(room);
+    return reinterpret_cast<char*>(cur_);
+  }
   char* tailLimit() const { return reinterpret_cast<char*>(end_); }
   char* growTail(char* begin, std::size_t used, std::size_t room);
   void commitTail(char* begin, std::size_t used) {
@@ -36,6 +40,8 @@ class Arena {
   std::size_t reservedBytes() const { return reserved_; }
 
  private:
+  // Makes a new chunk with room for at least `room` bytes current.
+  void openChunkFor(std::size_t room);
   // A chunk of at least `size` bytes; gives its actual size through `size`.
   std::byte* newChunk(std::size_t& size);
   void makeCurrent(std::byte* chunk, std::size_t size);

@@ -205,7 +205,9 @@ class Writer {
     return text_.data() + used;
   }
 
-  static constexpr std::size_t kChunk = std::size_t{64} << 10;
+  // Measured: with 64 or 256 KiB steps a 20 MB text took a third longer to write than when
+  // filled at once; from 1 MiB on it does not.
+  static constexpr std::size_t kChunk = std::size_t{1} << 20;
 
   [[gnu::always_inline]] char* string(const Value& v, char* out) {
     out = room(out, std::size_t{v.size} * 6 + 10);

@@ -5,7 +5,10 @@ names end-to-end tests (its 'tests:' line) also has the whole tree built and tho
 through ctest when no unit test catches it.
 
 Run by hand from anywhere:  tools/mutation/run_mutations.py [--only ID,ID] [--list] [--faults F]
-The work tree is never changed: the copy and its build live in build/mutation/."""
+The work tree is never changed: the copy and its build live in build/mutation/.
+`--check` only checks that every fault still fits the sources (its original text occurs exactly
+once in its file) and builds nothing; the test suite runs it, so a fault whose code has moved on
+is mended with the change that moved it instead of being found stale months later."""
 
 import argparse
 import os
@@ -168,15 +171,22 @@ def run_ctest(names):
     return [f"ctest: {name}" for name in failing]
 
 
+def why_stale(fault, root):
+    """Why `fault` no longer fits the sources under `root`, or None when it does."""
+    target = root / fault.file
+    if not target.is_file():
+        return "no such file"
+    count = target.read_text(encoding="utf-8").count(fault.original)
+    return None if count == 1 else f"the original text occurs {count} times"
+
+
 def try_fault(fault):
     """('caught', failing tests), ('MISSED', []), ('no build', error) or ('stale', why)."""
+    stale = why_stale(fault, SOURCE)
+    if stale:
+        return "stale", stale
     target = SOURCE / fault.file
-    if not target.is_file():
-        return "stale", "no such file"
     text = target.read_text(encoding="utf-8")
-    count = text.count(fault.original)
-    if count != 1:
-        return "stale", f"the original text occurs {count} times"
     try:
         target.write_text(text.replace(fault.original, fault.faulty), encoding="utf-8")
         built, error = build()
@@ -199,6 +209,8 @@ def main():
                                      formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--only", help="comma-separated fault ids to try")
     parser.add_argument("--list", action="store_true", help="list the faults and stop")
+    parser.add_argument("--check", action="store_true",
+                        help="check that every fault fits the work tree's sources, build nothing")
     parser.add_argument("--faults", type=Path, default=FAULTS,
                         help="another list of faults, in the same form (default: faults.txt)")
     options = parser.parse_args()
@@ -214,6 +226,13 @@ def main():
         for fault in faults:
             print(f"{fault.id:30} {fault.file:26} {fault.rule}")
         return 0
+    if options.check:
+        stale = [(fault, why_stale(fault, ROOT)) for fault in faults]
+        stale = [(fault, why) for fault, why in stale if why]
+        for fault, why in stale:
+            print(f"{options.faults}:{fault.line}: {fault.id} ({fault.file}): {why}")
+        print(f"{len(faults) - len(stale)} of {len(faults)} faults fit the sources")
+        return 1 if stale else 0
 
     SOURCE.mkdir(parents=True, exist_ok=True)
     sync_sources()

@@ -6,10 +6,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
-#include <utility>
 
 #include "app/file_name_lookup.h"
 #include "app/result_lines.h"
+#include "text/searched_text.h"
 #include "text/text.h"
 #include "text/unescape.h"
 #include "app/build_config.h"
@@ -84,18 +84,17 @@ void AnalyzeCommand(Seam& seam, const FileNameLookup& lookup) {
 
   {
     // The working copy goes before the lookup starts, which holds the reply's size twice more.
-    Text work = unescapeSlashes(reply);
+    // Each search runs from the copy's start; after a removal only the bytes from shortly
+    // before it on are searched again, since nothing before it changed.
+    SearchedText work(unescapeSlashes(reply), {kAddressStart, kListSeparator, kLastAddressKey});
     for (size_t position = 0; position < kResultLines.size(); ++position) {
       const bool last = position + 1 == kResultLines.size();
-      const int64_t start = findText(work, kAddressStart);
-      const int64_t end = !last ? int64_t{findText(work, kListSeparator)} - 1
-                                : int64_t{findText(work, kLastAddressKey)} - 3;
-      const Text found = textMid(work, pinned(start), pinned(end - start));
+      const int64_t start = work.find(kAddressStart);
+      const int64_t end = !last ? int64_t{work.find(kListSeparator)} - 1
+                                : int64_t{work.find(kLastAddressKey)} - 3;
+      const Text found = textMid(work.text(), pinned(start), pinned(end - start));
       seam.setControlText(lineFor(found, position), found);
-      if (!last) {
-        work = replaceRange(std::move(work), pinned(start),
-                            pinned(end + kRemovalExtra - start), "");
-      }
+      if (!last) work.remove(pinned(start), pinned(end + kRemovalExtra - start));
     }
   }
 

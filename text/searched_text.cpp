@@ -10,6 +10,9 @@ namespace kelo {
 namespace {
 
 constexpr int64_t kWhole = std::numeric_limits<int64_t>::max();
+// The first searches go through the text together, this many bytes at a time, so that each
+// block is read from memory once and searched for every search text while it is in the cache.
+constexpr int64_t kBlockBytes = int64_t{64} << 10;
 
 }  // namespace
 
@@ -23,13 +26,42 @@ int32_t SearchedText::find(std::string_view search) {
   const auto it = std::ranges::find(searches_, search, &Search::search);
   if (it == searches_.end()) return findText(text_, search);
   if (!it->searched) {
-    it->found = findText(text_, search);
+    findFirstOccurrences();
   } else if (it->unchanged != kWhole) {
     it->found = findAgain(*it);
   }
   it->searched = true;
   it->unchanged = kWhole;
   return it->found;
+}
+
+// findText(text_, search) for every search text not searched yet, in one pass over the text.
+void SearchedText::findFirstOccurrences() {
+  const int64_t length = textLength(text_);
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text_.data());
+  for (int64_t begin = 0; begin < length;) {
+    // A block ends after a byte below 0x80, so that the next one begins at a character start
+    // of the walk from the text's first byte, as findText's own start is taken to be.
+    int64_t end = std::min(begin + kBlockBytes, length);
+    while (end < length && bytes[end - 1] >= 0x80) ++end;
+    bool pending = false;
+    for (Search& search : searches_) {
+      if (search.searched) continue;
+      // Only occurrences that begin in the block fit in this view.
+      const auto size = static_cast<int64_t>(search.search.size());
+      const std::string_view view(text_.data(),
+                                  static_cast<size_t>(std::min(length, end + size - 1)));
+      search.found = findText(view, search.search, static_cast<int32_t>(begin + 1));
+      search.searched = search.found != -1 || end == length;
+      search.unchanged = kWhole;
+      pending = pending || !search.searched;
+    }
+    if (!pending) return;
+    begin = end;
+  }
+  for (Search& search : searches_) {
+    if (!search.searched) search.found = findText(text_, search.search);
+  }
 }
 
 // findText(text_, search) for a text whose first `unchanged` bytes are those of the text on

@@ -15,7 +15,8 @@ namespace kelo {
 // replaceRange(text(), start, count): the searches are only made cheaper. Nothing before a cut
 // changes, so an occurrence lying wholly before it is still there, still at a character start
 // (which depends only on the bytes before it), and none appears there; a search after a cut
-// resumes where its earlier result or the cut allows, whichever comes first.
+// resumes where its earlier result or the cut allows, whichever comes first. The first search
+// settles every search text in one pass, so that the text is read from memory once for all.
 class SearchedText {
  public:
   // The search texts must outlive the object (the command's markers are constants).
@@ -35,6 +36,7 @@ class SearchedText {
     int64_t unchanged = 0;
   };
 
+  void findFirstOccurrences();
   int32_t findAgain(const Search& search) const;
 
   Text text_;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -66,6 +67,28 @@ TEST(SearchedText, MatchesFindTextOnRandomCuts) {
       searched.remove(start, count);
       text = replaceRange(text, start, count);
       ASSERT_EQ(searched.text(), text);
+    }
+  }
+}
+
+// The first searches go through a long text in blocks: occurrences across a block's end, and
+// runs of lead bytes across it that decide whether a place starts a character.
+TEST(SearchedText, FirstSearchesAcrossBlocks) {
+  for (const size_t blockEnd : {size_t{64} << 10, size_t{128} << 10}) {
+    for (size_t at = blockEnd - 9; at <= blockEnd + 2; ++at) {
+      for (const size_t leads : {0, 1, 2, 3, 200001}) {
+        Text text(blockEnd * 2, '#');
+        text.replace(at, 7, "http://");
+        text.replace(at + 7, 3, "},{");
+        // Lead bytes right before the occurrences, and a decoy at the text's end.
+        const size_t run = std::min(leads, at);
+        text.replace(at - run, run, run, '\xB0');
+        text += "http://},{";
+        SearchedText searched{text, {"http://", "},{", "absent"}};
+        EXPECT_EQ(searched.find("},{"), findText(text, "},{")) << at << " " << leads;
+        EXPECT_EQ(searched.find("http://"), findText(text, "http://")) << at << " " << leads;
+        EXPECT_EQ(searched.find("absent"), -1);
+      }
     }
   }
 }

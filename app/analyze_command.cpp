@@ -84,8 +84,8 @@ void AnalyzeCommand(Seam& seam, const FileNameLookup& lookup) {
 
   {
     // The working copy goes before the lookup starts, which holds the reply's size twice more.
-    // Each search runs from the copy's start; after a removal only the bytes from shortly
-    // before it on are searched again, since nothing before it changed.
+    // The markers are first searched for together, in one pass over the copy; after a removal
+    // only the bytes from shortly before it on are searched again, since nothing before changed.
     SearchedText work(unescapeSlashes(reply), {kAddressStart, kListSeparator, kLastAddressKey});
     for (size_t position = 0; position < kResultLines.size(); ++position) {
       const bool last = position + 1 == kResultLines.size();

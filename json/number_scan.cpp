@@ -72,8 +72,59 @@ bool overflows(std::string_view run) {
   return magnitude > 0;
 }
 
+// A real written plainly (-ddd.ddd or -ddd.ddde-dd) whose digits and power of ten are both exact
+// in a double: one multiplication or division then rounds the exact value once, which gives the
+// same double as the general conversion, without touching its code and tables for the common
+// reals of a reply. False leaves every other form to it.
+bool scanExactReal(std::string_view run, double& value) {
+  std::size_t i = 0;
+  const bool negative = i < run.size() && run[i] == '-';
+  if (negative) ++i;
+  std::uint64_t digits = 0;
+  int count = 0;      // digits taken, leading zeros included
+  int scale = 0;      // the digits after the point
+  int integerDigits = 0;
+  for (; i < run.size() && isDigit(run[i]); ++i, ++count, ++integerDigits) {
+    digits = digits * 10 + static_cast<unsigned>(run[i] - '0');
+  }
+  if (integerDigits == 0) return false;
+  if (i < run.size() && run[i] == '.') {
+    ++i;
+    const std::size_t from = i;
+    for (; i < run.size() && isDigit(run[i]); ++i, ++count, ++scale) {
+      digits = digits * 10 + static_cast<unsigned>(run[i] - '0');
+    }
+    if (i == from) return false;
+  }
+  if (count > 19) return false;  // the digits may have overflowed
+  int exponent = 0;
+  if (i < run.size() && (run[i] == 'e' || run[i] == 'E')) {
+    ++i;
+    const bool negativeExponent = i < run.size() && run[i] == '-';
+    if (i < run.size() && (run[i] == '-' || run[i] == '+')) ++i;
+    const std::size_t from = i;
+    for (; i < run.size() && isDigit(run[i]) && i - from < 4; ++i) {
+      exponent = exponent * 10 + (run[i] - '0');
+    }
+    if (i == from) return false;
+    if (negativeExponent) exponent = -exponent;
+  }
+  if (i != run.size()) return false;
+  constexpr std::uint64_t kExactDigits = std::uint64_t{1} << 53;
+  constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  const int power = exponent - scale;
+  if (digits > kExactDigits || power < -22 || power > 22) return false;
+  value = power >= 0 ? static_cast<double>(digits) * kPowers[power]
+                     : static_cast<double>(digits) / kPowers[-power];
+  if (negative) value = -value;
+  return true;
+}
+
 Value scanReal(std::string_view run) {
   double value = 0;
+  if (scanExactReal(run, value)) return Value::makeReal(value);
   auto [end, error] = std::from_chars(run.data(), run.data() + run.size(), value);
   if (error == std::errc::invalid_argument) return Value::makeLiteral(Kind::Failed);
   if (error == std::errc::result_out_of_range) {

@@ -100,7 +100,11 @@ class Reader {
     // A member takes at least 5 bytes of text ("":0,) and an element 2 ("0,"). Room for that
     // many, up to a few megabytes, spares a wide object or array the copies of a doubling list
     // and the fresh pages each copy faults in; pages reserved and never written cost nothing.
+    // A small text's lists stay small and grow as needed instead: its first read in a process
+    // then touches a page or two of fresh heap, not the reservation's spread of pages.
     constexpr std::size_t kMostReserved = std::size_t{4} << 20;
+    constexpr std::size_t kSmallText = std::size_t{16} << 10;
+    if (text.size() < kSmallText) return;
     members_.reserve(std::min(text.size() / 5, kMostReserved / sizeof(Member)));
     values_.reserve(std::min(text.size() / 2, kMostReserved / sizeof(Value)));
   }

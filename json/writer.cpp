@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <bit>
 #include <charconv>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -158,8 +159,7 @@ class Writer {
         return integer(v, out);
       case Kind::Real:
         // Fixed notation needs up to 309 digits before the point for the largest doubles.
-        out = room(out, 330);
-        return std::to_chars(out, end_, v.real, std::chars_format::fixed, 6).ptr;
+        return real(v.real, room(out, 330));
       case Kind::String:
         return string(v, out);
       case Kind::Array:
@@ -220,6 +220,34 @@ class Writer {
   [[gnu::always_inline]] char* integer(const Value& v, char* out) {
     out = room(out, 24);
     return std::to_chars(out, end_, v.integer).ptr;
+  }
+
+  // Six decimals. A whole number below 2^63, or one with at most six decimals whose millionfold is
+  // below 2^52 (so that a product rounded to a whole number was within a quarter of it), is
+  // written from an integer: the same text as the general conversion, without touching its code
+  // and tables, which a small document's first write would otherwise fault in.
+  char* real(double x, char* out) {
+    constexpr double kWhole = 0x1p63;
+    constexpr double kScaled = 0x1p52;
+    const double magnitude = std::fabs(x);
+    std::uint64_t whole = 0;
+    std::uint64_t millionths = 0;
+    if (magnitude < kWhole && static_cast<double>(whole = static_cast<std::uint64_t>(magnitude)) ==
+                                  magnitude) {
+      millionths = 0;
+    } else if (const double scaled = magnitude * 1e6;
+               scaled < kScaled && static_cast<double>(static_cast<std::uint64_t>(scaled)) ==
+                                       scaled) {
+      whole = static_cast<std::uint64_t>(scaled) / 1000000;
+      millionths = static_cast<std::uint64_t>(scaled) % 1000000;
+    } else {
+      return std::to_chars(out, end_, x, std::chars_format::fixed, 6).ptr;
+    }
+    if (std::signbit(x)) *out++ = '-';
+    out = std::to_chars(out, end_, whole).ptr;
+    *out = '.';
+    for (int i = 6; i >= 1; --i, millionths /= 10) out[i] = static_cast<char>('0' + millionths % 10);
+    return out + 7;
   }
 
   // An element or a member's value: strings and integers, the most frequent, without a call.

@@ -99,6 +99,12 @@ INSTANTIATE_TEST_SUITE_P(Numbers, ReadTable, ::testing::Values(
     ReadCase{"1.5", "1.500000"},
     ReadCase{"1.5E3", "1500.000000"},
     ReadCase{"-0.5", "-0.500000"},
+    // Either side of the reals whose digits and power of ten are exact in a double.
+    ReadCase{"-0.75", "-0.750000"},
+    ReadCase{"1.5e22", "15000000000000000000000.000000"},
+    ReadCase{"1e23", "99999999999999991611392.000000"},
+    ReadCase{"9007199254740993.0", "9007199254740992.000000"},
+    ReadCase{"123456789012345678.9", "123456789012345680.000000"},
     ReadCase{"-.5", "-0.500000"},
     ReadCase{"1.", "1.000000"},
     ReadCase{"1.2.3", "1.200000"},

@@ -43,6 +43,12 @@ TEST(Write, RealsHaveSixDecimalsCorrectlyRounded) {
   EXPECT_EQ(reread("[1.5, 0.0, -0.0, 0.1, 2.5e-7, 5e-7, 1.5e-6, 1e20, 1234567.891]"),
             "[ 1.500000, 0.000000, -0.000000, 0.100000, 0.000000, 0.000000, 0.000002, "
             "100000000000000000000.000000, 1234567.891000 ]");
+  // Either side of the reals written from an integer: a millionfold at and just above 2^52, the
+  // largest whole double below 2^63 and 2^63 itself, one that must be rounded.
+  EXPECT_EQ(reread("[4503599627.370495, 4503599627.370497, 9223372036854774784.0, "
+                   "9223372036854775808.0, -0.0000005, 123.4567895]"),
+            "[ 4503599627.370495, 4503599627.370497, 9223372036854774784.000000, "
+            "9223372036854775808.000000, -0.000000, 123.456789 ]");
 }
 
 TEST(Write, IntegersAtTheLimits) {

@@ -10,21 +10,23 @@
 namespace kelo::win32 {
 
 bool setClipboardText(std::string_view text) {
-  ClipboardScope clipboard(nullptr);
-  if (!clipboard.isOpen()) return false;
-  EmptyClipboard();
-
+  // The block is filled before the clipboard is emptied: when memory runs out, what the user
+  // had copied before stays there, and the clipboard is never handed bytes nobody wrote.
   UniqueGlobal block(GlobalAlloc(GMEM_MOVEABLE, text.size() + 1));
   if (!block) return false;
   {
     const GlobalLockScope lock(block.get());
-    if (auto* bytes = static_cast<char*>(lock.bytes())) {
-      std::memcpy(bytes, text.data(), text.size());
-      bytes[text.size()] = '\0';
-    }
+    auto* bytes = static_cast<char*>(lock.bytes());
+    if (!bytes) return false;
+    std::memcpy(bytes, text.data(), text.size());
+    bytes[text.size()] = '\0';
   }
-  // The clipboard owns the block once it has taken it; the outcome is not examined.
-  if (SetClipboardData(CF_TEXT, block.get())) (void)block.release();
+  ClipboardScope clipboard(nullptr);
+  if (!clipboard.isOpen()) return false;
+  EmptyClipboard();
+  // The clipboard owns the block once it has taken it.
+  if (!SetClipboardData(CF_TEXT, block.get())) return false;
+  (void)block.release();
   return true;
 }
 

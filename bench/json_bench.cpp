@@ -19,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "encoding/gb18030.h"
 #include "json/json.h"
 
 namespace {
@@ -314,7 +315,7 @@ std::string fileText(const char* path) {
 // are used again. Prints the CPU time and minor page faults of the first and the median of the
 // later ones.
 int coldRun(const std::string& text, std::string_view operation, std::string_view library,
-            int count) {
+            int count, bool afterChineseCharacter) {
   std::function<void()> step;
   kelo::JSON keloDoc = kelo::jsonCreate();
   rapidjson::Document rapidDoc;
@@ -344,6 +345,9 @@ int coldRun(const std::string& text, std::string_view operation, std::string_vie
   } else {
     return 2;
   }
+  // A program that has shown or read a Chinese character before has the GB18030 conversion's
+  // code and table pages mapped; a fresh process has not, and its first \u4e2d pays for them.
+  if (afterChineseCharacter) benchmark::DoNotOptimize(kelo::gb18030FromCodePoint(U'\u4e2d'));
   std::vector<double> micros;
   std::vector<long> faults;
   for (int i = 0; i < count; ++i) {
@@ -367,9 +371,10 @@ int coldRun(const std::string& text, std::string_view operation, std::string_vie
 
 // json_bench [benchmark options]          every document, one warm process (Google Benchmark)
 // json_bench --dump DOCUMENT FILE          writes a document's text to FILE
-// json_bench --cold FILE read|write kelo|rapidjson [COUNT]
+// json_bench --cold FILE read|write kelo|rapidjson [COUNT] [--after-cjk]
 //                                          COUNT (default 20) runs of one operation in this
-//                                          process, on the text of FILE (bench/json_vs_rapidjson.py)
+//                                          process, on the text of FILE (bench/json_vs_rapidjson.py);
+//                                          --after-cjk converts one Chinese character first
 int main(int argc, char** argv) {
   const std::string_view mode = argc > 1 ? argv[1] : "";
   if (mode == "--dump" && argc == 4) {
@@ -379,10 +384,13 @@ int main(int argc, char** argv) {
     std::unique_ptr<std::FILE, decltype(&std::fclose)> file(std::fopen(argv[3], "wb"), std::fclose);
     return file && std::fwrite(text.data(), 1, text.size(), file.get()) == text.size() ? 0 : 1;
   }
-  if (mode == "--cold" && (argc == 5 || argc == 6)) {
+  if (mode == "--cold" && argc >= 5 && argc <= 7) {
     const std::string text = fileText(argv[2]);
     if (text.empty()) return 1;
-    return coldRun(text, argv[3], argv[4], argc == 6 ? std::atoi(argv[5]) : 20);
+    const bool afterChineseCharacter = argc == 7 && std::string_view(argv[6]) == "--after-cjk";
+    if (argc == 7 && !afterChineseCharacter) return 2;
+    return coldRun(text, argv[3], argv[4], argc >= 6 ? std::atoi(argv[5]) : 20,
+                   afterChineseCharacter);
   }
   registerBenchmarks();
   benchmark::Initialize(&argc, argv);

@@ -12,7 +12,7 @@ random interleaving; the table gives the medians.
 
     bench/json_vs_rapidjson.py [--warm] [--bench build/native/bench/json_bench ...]
         [--rounds 5] [--count 20] [--documents members_100k,repeats_100k]
-        [--operations read,write]
+        [--operations read,write] [--after-cjk]
 """
 import argparse
 import json
@@ -28,8 +28,9 @@ DOCUMENTS = ["reply_1KB", "replies_1MiB", "replies_16MiB", "escapes_1MiB", "nest
 LIBRARIES = ["kelo", "rapidjson"]
 
 
-def run(bench, path, operation, library, count):
-    out = subprocess.run([bench, "--cold", str(path), operation, library, str(count)],
+def run(bench, path, operation, library, count, after_cjk):
+    command = [bench, "--cold", str(path), operation, library, str(count)]
+    out = subprocess.run(command + ["--after-cjk"] if after_cjk else command,
                          check=True, capture_output=True, text=True).stdout
     return {key: float(value) for key, value in (field.split("=") for field in out.split())}
 
@@ -62,6 +63,8 @@ def main():
     parser.add_argument("--documents", default=",".join(DOCUMENTS))
     parser.add_argument("--operations", default="read,write")
     parser.add_argument("--warm", action="store_true")
+    parser.add_argument("--after-cjk", action="store_true",
+                        help="cold: each process converts one Chinese character before its runs")
     args = parser.parse_args()
     benches = args.bench or [str(pathlib.Path(__file__).resolve().parent.parent /
                                  "build/native/bench/json_bench")]
@@ -83,7 +86,8 @@ def main():
             for key in runs:
                 bench, document, operation, library = key
                 results.setdefault(key, []).append(
-                    run(bench, paths[document], operation, library, args.count))
+                    run(bench, paths[document], operation, library, args.count,
+                        args.after_cjk))
 
     def median(key, field):
         return statistics.median(r[field] for r in results[key])

@@ -21,7 +21,13 @@ bool setClipboardText(std::string_view text) {
     std::memcpy(bytes, text.data(), text.size());
     bytes[text.size()] = '\0';
   }
+  // Another program may hold the clipboard open for a moment (clipboard managers, remote
+  // desktop): short tries for about 100 ms, unnoticed after a click, before the copy is given up.
   ClipboardScope clipboard(nullptr);
+  for (int tries = 1; !clipboard.isOpen() && tries < 10; ++tries) {
+    Sleep(10);
+    clipboard.open(nullptr);
+  }
   if (!clipboard.isOpen()) return false;
   EmptyClipboard();
   // The clipboard owns the block once it has taken it.

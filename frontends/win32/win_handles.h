@@ -97,6 +97,11 @@ class ClipboardScope {
   ClipboardScope(const ClipboardScope&) = delete;
   ClipboardScope& operator=(const ClipboardScope&) = delete;
   bool isOpen() const { return open_; }
+  // Tries again when the clipboard was not opened; true once it is open.
+  bool open(HWND owner) {
+    if (!open_) open_ = OpenClipboard(owner) != FALSE;
+    return open_;
+  }
 
  private:
   bool open_;

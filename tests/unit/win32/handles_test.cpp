@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <future>
 #include <string>
+#include <thread>
 
 #include "frontends/win32/clipboard.h"
 #include "frontends/win32/control_classes.h"
@@ -109,6 +111,67 @@ TEST(HandleOwners, TheClipboardIsClosedWhenItsScopeEnds) {
   const GlobalLockScope lock(data);
   ASSERT_NE(lock.bytes(), nullptr);
   EXPECT_EQ(std::string(static_cast<const char*>(lock.bytes())), "abc\xd6\xd0");
+}
+
+std::string clipboardText() {
+  const ClipboardScope clipboard(nullptr);
+  if (!clipboard.isOpen()) return "(not open)";
+  HANDLE data = GetClipboardData(CF_TEXT);
+  if (!data) return "(none)";
+  const GlobalLockScope lock(data);
+  return lock.bytes() ? static_cast<const char*>(lock.bytes()) : "(not locked)";
+}
+
+// Another thread holds the clipboard open until `release` is set, as another program would.
+class ClipboardHolder {
+ public:
+  ClipboardHolder() : thread_([this] {
+    // Opened for a window of its own: the clipboard is then the window's, not anyone's.
+    HWND window = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                  nullptr, nullptr);
+    {
+      const ClipboardScope clipboard(window);
+      opened_.set_value(window != nullptr && clipboard.isOpen());
+      release_.get_future().wait();
+    }
+    if (window) DestroyWindow(window);
+  }) {}
+  ~ClipboardHolder() {
+    releaseNow();
+    thread_.join();
+  }
+  bool opened() { return opened_.get_future().get(); }
+  void releaseNow() {
+    if (!released_) release_.set_value();
+    released_ = true;
+  }
+
+ private:
+  std::promise<bool> opened_;
+  std::promise<void> release_;
+  bool released_ = false;
+  std::thread thread_;
+};
+
+TEST(HandleOwners, ACopyWaitsBrieflyForAClipboardHeldElsewhereAndElseLeavesItAlone) {
+  ASSERT_TRUE(setClipboardText("before"));
+  {
+    ClipboardHolder holder;
+    ASSERT_TRUE(holder.opened());
+    EXPECT_FALSE(setClipboardText("not copied"));  // held all along: given up, nothing changed
+  }
+  EXPECT_EQ(clipboardText(), "before");
+  {
+    ClipboardHolder holder;
+    ASSERT_TRUE(holder.opened());
+    std::thread releaser([&holder] {
+      Sleep(1);
+      holder.releaseNow();
+    });
+    EXPECT_TRUE(setClipboardText("copied"));  // let go a moment later: the copy is made
+    releaser.join();
+  }
+  EXPECT_EQ(clipboardText(), "copied");
 }
 
 TEST(WindowClassesTest, TheClassesLiveAsLongAsTheirOwner) {

@@ -345,8 +345,9 @@ int coldRun(const std::string& text, std::string_view operation, std::string_vie
   } else {
     return 2;
   }
-  // A program that has shown or read a Chinese character before has the GB18030 conversion's
-  // code and table pages mapped; a fresh process has not, and its first \u4e2d pays for them.
+  // A process that has converted a Chinese character to GB18030 before (from a reply, or an
+  // address typed in Unicode) has the conversion's code and table pages mapped; a fresh one has
+  // not, and its first \u4e2d pays for them.
   if (afterChineseCharacter) benchmark::DoNotOptimize(kelo::gb18030FromCodePoint(U'\u4e2d'));
   std::vector<double> micros;
   std::vector<long> faults;

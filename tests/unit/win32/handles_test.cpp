@@ -96,23 +96,7 @@ TEST(HandleOwners, GlobalMemoryIsUnlockedAndFreed) {
   EXPECT_EQ(GlobalFlags(block.get()) & GMEM_LOCKCOUNT, 0u);
 }
 
-TEST(HandleOwners, TheClipboardIsClosedWhenItsScopeEnds) {
-  {
-    const ClipboardScope clipboard(nullptr);
-    ASSERT_TRUE(clipboard.isOpen());
-  }
-  EXPECT_FALSE(CloseClipboard());  // nothing is left open
-  // And the text goes on it as its bytes, the clipboard owning the block.
-  ASSERT_TRUE(setClipboardText("abc\xd6\xd0"));
-  const ClipboardScope clipboard(nullptr);
-  ASSERT_TRUE(clipboard.isOpen());
-  HANDLE data = GetClipboardData(CF_TEXT);
-  ASSERT_NE(data, nullptr);
-  const GlobalLockScope lock(data);
-  ASSERT_NE(lock.bytes(), nullptr);
-  EXPECT_EQ(std::string(static_cast<const char*>(lock.bytes())), "abc\xd6\xd0");
-}
-
+// The clipboard's plain text, or what kept it from being read.
 std::string clipboardText() {
   const ClipboardScope clipboard(nullptr);
   if (!clipboard.isOpen()) return "(not open)";
@@ -122,7 +106,18 @@ std::string clipboardText() {
   return lock.bytes() ? static_cast<const char*>(lock.bytes()) : "(not locked)";
 }
 
-// Another thread holds the clipboard open until `release` is set, as another program would.
+TEST(HandleOwners, TheClipboardIsClosedWhenItsScopeEnds) {
+  {
+    const ClipboardScope clipboard(nullptr);
+    ASSERT_TRUE(clipboard.isOpen());
+  }
+  EXPECT_FALSE(CloseClipboard());  // nothing is left open
+  // And the text goes on it as its bytes, the clipboard owning the block.
+  ASSERT_TRUE(setClipboardText("abc\xd6\xd0"));
+  EXPECT_EQ(clipboardText(), "abc\xd6\xd0");
+}
+
+// Another thread holds the clipboard open until releaseNow(), as another program would.
 class ClipboardHolder {
  public:
   ClipboardHolder() : thread_([this] {

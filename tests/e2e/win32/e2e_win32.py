@@ -260,8 +260,6 @@ class AnalysisTests(ProgramTest):
         self.assertEqual(self.boxes(), [gbk(a.replace("abc123", "status-500")) for a in good])
 
 
-
-
 class BoundedRequestTests(ProgramTest):
     """The program built with short request bounds, against a service that misbehaves."""
 

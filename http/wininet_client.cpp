@@ -341,11 +341,14 @@ struct RequestJob {
 // blocked call on Windows; should a call go on all the same (Wine's keep the connection while
 // they run), the thread is left to end with it while the caller has `givenUp` in time. The
 // thread shares the job and owns a copy of the work, so nothing it touches goes away under it.
+// A thread that answered in time is joined: one still on its way out when the program exits
+// made the exit under Wine hang or crash now and then.
 template <typename Result, typename Work>
 Result withinDeadline(const Deadline& deadline, const Work& work, Result givenUp) {
   auto job = std::make_shared<RequestJob<Result>>();
+  std::thread worker;
   try {
-    std::thread([job, work]() mutable {
+    worker = std::thread([job, work]() mutable {
       Result result{};
       std::exception_ptr failure;
       try {
@@ -358,7 +361,7 @@ Result withinDeadline(const Deadline& deadline, const Work& work, Result givenUp
       job->failure = failure;
       job->done = true;
       job->ended.notify_all();
-    }).detach();
+    });
   } catch (const std::system_error&) {
     return work(job->handles);
   }
@@ -366,8 +369,11 @@ Result withinDeadline(const Deadline& deadline, const Work& work, Result givenUp
   if (!job->ended.wait_until(lock, deadline.end() + kDeadlineGrace, [&job] { return job->done; })) {
     lock.unlock();
     job->handles.giveUp();
+    worker.detach();
     return givenUp;
   }
+  lock.unlock();
+  worker.join();
   if (job->failure) std::rethrow_exception(job->failure);
   return std::move(job->result);
 }

@@ -4,6 +4,11 @@
 // begins, the bounds (at figures of seconds, and as shipped), the redirect cap and the reply cap.
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include <windows.h>
+#include <tlhelp32.h>
+#endif
+
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -168,6 +173,26 @@ constexpr bool kConnectWaitKept = true;
 // What the client gives a blocked call past the whole request's bound before it answers empty.
 constexpr milliseconds kDeadlineGrace(2'000);
 
+// How many threads the process has now.
+size_t threadsOfThisProcess() {
+#ifdef _WIN32
+  const std::unique_ptr<void, decltype(&CloseHandle)> snapshot(
+      CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0), &CloseHandle);
+  if (snapshot.get() == INVALID_HANDLE_VALUE) return 0;
+  THREADENTRY32 entry{};
+  entry.dwSize = sizeof entry;
+  size_t count = 0;
+  for (BOOL more = Thread32First(snapshot.get(), &entry); more;
+       more = Thread32Next(snapshot.get(), &entry)) {
+    if (entry.th32OwnerProcessID == GetCurrentProcessId()) ++count;
+  }
+  return count;
+#else
+  const std::filesystem::directory_iterator tasks("/proc/self/task");
+  return static_cast<size_t>(std::distance(begin(tasks), end(tasks)));
+#endif
+}
+
 // A loopback port whose listener takes no more connections: the test runner fills its backlog,
 // so a connection to it is never answered and only the connect wait ends it. Empty where the
 // case cannot be run.
@@ -193,6 +218,18 @@ TEST_F(HttpClientContract, SendsOneGetWithTheAgentAndOneAcceptAndReturnsTheBody)
   // A second request goes to the service again: no cache answers it.
   EXPECT_EQ(client_.get(urlFor("abc123")), goodReply("abc123"));
   EXPECT_EQ(recordedRequests().size(), 2u);
+}
+
+TEST_F(HttpClientContract, LeavesNoThreadOfItsOwnOnceARequestHasAnswered) {
+  // A thread still on its way out when the program exits made that exit hang or crash now and
+  // then under Wine.
+  ASSERT_EQ(client_.get(urlFor("abc123")), goodReply("abc123"));  // what the system starts once
+  const size_t before = threadsOfThisProcess();
+  ASSERT_GT(before, 0u);
+  for (int i = 0; i < 20; ++i) {
+    ASSERT_EQ(client_.get(urlFor("abc123")), goodReply("abc123"));
+    EXPECT_EQ(threadsOfThisProcess(), before) << "after request " << i;
+  }
 }
 
 TEST_F(HttpClientContract, ReturnsTheBodyWhateverHappensAfterItBegins) {

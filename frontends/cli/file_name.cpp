@@ -155,7 +155,7 @@ std::optional<std::string> safeFileName(std::string_view decodedName) {
   // every system.
   safe.erase(safe.find_last_not_of(". ") + 1);
   if (safe.empty()) return std::nullopt;
-  if (isWindowsDeviceName(safe)) safe.insert(0, "_");
+  if (isWindowsDeviceName(safe)) safe.insert(safe.begin(), '_');
   safe = cutToNameLimit(std::move(safe));
   // A cut may leave a dot or a space at the end.
   safe.erase(safe.find_last_not_of(". ") + 1);

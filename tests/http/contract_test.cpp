@@ -1,7 +1,8 @@
 // The contract every HTTP client keeps, run against the platform's client (libcurl natively and
 // under the sanitizers, WinINet as a Windows binary under Wine) with the stand-in service on the
 // build's port: what a request sends, what a reply gives back whatever happens after its body
-// begins, the bounds (at figures of seconds, and as shipped), the redirect cap and the reply cap.
+// begins, the bounds (at figures of seconds, and as shipped), the redirect cap and the reply cap,
+// and that no thread of a request outlives its answer.
 #include <gtest/gtest.h>
 
 #ifdef _WIN32
